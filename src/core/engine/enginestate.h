@@ -1,0 +1,36 @@
+#pragma once
+// The engine's state that outlives one run: the quote pairing and the signatures inserted
+// last. The desktop program owns exactly one EngineState; tests and the command line make
+// their own. The engine never runs twice at once on the same state.
+
+#include <string>
+
+#include "engine/localclock.h"
+
+namespace lumetta::engine {
+
+// The quotation marks to hand out next (GB18030); empty means the opening mark.
+struct QuoteState {
+    std::string nextDouble;
+    std::string nextSingle;
+
+    // Makes pairing start afresh, as an editor run does before it starts.
+    void reset() {
+        nextDouble.clear();
+        nextSingle.clear();
+    }
+};
+
+// The expanded signatures that the engine inserted last (GB18030).
+struct LastSignatures {
+    std::string lastHead;
+    std::string lastTail;
+};
+
+struct EngineState {
+    QuoteState quotes;
+    LastSignatures signatures;
+    LocalClock clock = systemLocalTime;  // what the date macros read; tests set their own
+};
+
+}  // namespace lumetta::engine

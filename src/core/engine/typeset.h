@@ -1,0 +1,18 @@
+#pragma once
+// typesetText: the engine. One whole text (GB18030, CR LF line breaks) in, the typeset text
+// out, with the stages that the options switch on in their fixed order. Every input yields a
+// text; there is no error path.
+
+#include <string>
+#include <string_view>
+
+#include "engine/enginestate.h"
+#include "engine/typesetoptions.h"
+#include "engine/typesetprogress.h"
+
+namespace lumetta::engine {
+
+std::string typesetText(std::string_view input, const TypesetOptions& options,
+                        EngineState& state, TypesetProgress& progress, bool batchMode = false);
+
+}  // namespace lumetta::engine

@@ -1,0 +1,15 @@
+#pragma once
+// Width conversion of one line (GB18030, no CR LF).
+
+#include <string>
+#include <string_view>
+
+namespace lumetta::engine {
+
+// halfWidthForms, then "。" -> ".", "—" -> "-", "“" and "”" -> '"', "’" and "‘" -> "'".
+std::string convertToHalfWidth(std::string_view line);
+
+// fullWidthForms: ASCII letters, digits, punctuation and spaces become full-width.
+std::string convertToFullWidth(std::string_view line);
+
+}  // namespace lumetta::engine

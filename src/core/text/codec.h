@@ -1,0 +1,41 @@
+#pragma once
+// Conversions between the engine's byte form (GB18030, which is GBK for every GBK character)
+// and the encodings of files, terminals and the clipboard, through iconv.
+//
+// Nothing is ever lost silently to a bad byte: bytes that are no valid character in the
+// source encoding pass through unchanged into GB18030 output (they are kept as stray bytes),
+// and become U+FFFD in UTF-8 or UTF-16 output.
+
+#include <string>
+#include <string_view>
+
+namespace lumetta::text {
+
+enum class Encoding { Gb18030, Utf8, Utf16LE, Utf16BE };
+
+// Canonical lower-case name: "gb18030", "utf-8", "utf-16le", "utf-16be".
+std::string_view encodingName(Encoding encoding);
+
+// UTF-8 -> GB18030 and GB18030 -> UTF-8.
+std::string utf8ToGb18030(std::string_view utf8);
+std::string gb18030ToUtf8(std::string_view gb18030);
+
+// How a file's bytes are turned into engine text and back.
+struct TextFormat {
+    Encoding encoding = Encoding::Gb18030;
+    bool byteOrderMark = false;
+    bool crLf = true;  // false: the file used lone LF line ends
+};
+
+// Decides a file's encoding: a UTF-8 or UTF-16 byte-order mark; otherwise valid UTF-8 is
+// UTF-8; otherwise, for a web page, the charset its <meta> declares; otherwise GB18030.
+// Line ends: CR LF when the text holds any CR LF or no LF at all, else LF.
+TextFormat detectFormat(std::string_view raw, bool webPage = false);
+
+// File bytes -> engine text (GB18030, CR LF line ends, no byte-order mark).
+std::string decodeText(std::string_view raw, const TextFormat& format);
+
+// Engine text -> file bytes in `format` (CR LF turned back into LF when the format says so).
+std::string encodeText(std::string_view engineText, const TextFormat& format);
+
+}  // namespace lumetta::text

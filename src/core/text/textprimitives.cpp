@@ -1,0 +1,124 @@
+#include "text/textprimitives.h"
+
+#include "text/gb18030.h"
+
+namespace lumetta::text {
+
+namespace {
+
+// Yields the character-aligned matches of a pattern in ascending order, each in time
+// proportional to the distance walked since the previous one.
+class MatchScanner {
+public:
+    MatchScanner(std::string_view text, std::string_view pattern)
+        : m_text(text),
+          m_pattern(pattern),
+          m_alwaysAligned(isSynchronisingByte(static_cast<unsigned char>(pattern.front()))),
+          m_checker(text) {}
+
+    std::size_t next(std::size_t from) {
+        for (std::size_t at = m_text.find(m_pattern, from); at != std::string_view::npos;
+             at = m_text.find(m_pattern, at + 1)) {
+            if (m_alwaysAligned || m_checker.isCharStart(at)) return at;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    std::string_view m_text;
+    std::string_view m_pattern;
+    bool m_alwaysAligned;
+    CharStartChecker m_checker;
+};
+
+}  // namespace
+
+std::size_t findIndex(std::string_view text, std::string_view pattern, std::size_t from) {
+    if (pattern.empty() || from > text.size()) return std::string_view::npos;
+    return MatchScanner(text, pattern).next(from);
+}
+
+long long find(std::string_view text, std::string_view pattern, long long from) {
+    if (from < 1) from = 1;
+    const std::size_t at = findIndex(text, pattern, static_cast<std::size_t>(from - 1));
+    return at == std::string_view::npos ? -1 : static_cast<long long>(at) + 1;
+}
+
+long long findLast(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return -1;
+    MatchScanner scanner(text, pattern);
+    long long last = -1;
+    for (std::size_t at = scanner.next(0); at != std::string_view::npos;
+         at = scanner.next(at + 1))
+        last = static_cast<long long>(at) + 1;
+    return last;
+}
+
+void appendReplaced(std::string& out, std::string_view text, std::string_view pattern,
+                    std::string_view replacement) {
+    if (pattern.empty()) {
+        out.append(text);
+        return;
+    }
+    MatchScanner scanner(text, pattern);
+    std::size_t copied = 0;
+    for (std::size_t at = scanner.next(0); at != std::string_view::npos;
+         at = scanner.next(copied)) {
+        out.append(text.substr(copied, at - copied));
+        out.append(replacement);
+        copied = at + pattern.size();
+    }
+    out.append(text.substr(copied));
+}
+
+std::string replaceAll(std::string_view text, std::string_view pattern,
+                       std::string_view replacement) {
+    std::string out;
+    out.reserve(text.size());
+    appendReplaced(out, text, pattern, replacement);
+    return out;
+}
+
+std::string_view left(std::string_view text, std::size_t byteCount) {
+    return text.substr(0, byteCount);
+}
+
+std::string_view right(std::string_view text, std::size_t byteCount) {
+    return byteCount >= text.size() ? text : text.substr(text.size() - byteCount);
+}
+
+std::string_view mid(std::string_view text, std::size_t start, std::size_t byteCount) {
+    if (start < 1 || start > text.size()) return {};
+    return text.substr(start - 1, byteCount);
+}
+
+bool isSpaceChar(std::string_view character) {
+    return character == " " || character == kFullWidthSpace;
+}
+
+std::string_view trimLeadingSpaces(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == ' ') {
+            ++pos;
+        } else if (text.substr(pos, 2) == kFullWidthSpace) {
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    return text.substr(pos);
+}
+
+std::string_view trimTrailingSpaces(std::string_view text) {
+    if (text.empty() || (text.back() != ' ' && text.back() != '\xA1')) return text;
+    // Trailing bytes A1 A1 may be the second half of one character and the first half of
+    // another, so the characters are walked from the front.
+    return text.substr(0, endOfLastCharNotMatching(text, isSpaceChar));
+}
+
+std::string_view trimSpaces(std::string_view text) {
+    return trimTrailingSpaces(trimLeadingSpaces(text));
+}
+
+}  // namespace lumetta::text

@@ -1,0 +1,51 @@
+#pragma once
+// Byte-string primitives shared by every part that edits text.
+//
+// Positions are 1-based byte positions, -1 means "absent", as the configuration file, the
+// engine and the text tools count them. Patterns match whole characters only: a match must
+// begin where a GB18030 character begins (see gb18030.h), so "”" (A1 B1) is not found inside
+// "啊北" (B0 A1 B1 B1).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lumetta::text {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+inline constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
+
+// 1-based position of the first match of `pattern` at or after position `from`, or -1.
+long long find(std::string_view text, std::string_view pattern, long long from = 1);
+
+// 1-based position of the last match of `pattern`, or -1.
+long long findLast(std::string_view text, std::string_view pattern);
+
+// Byte index (0-based) of the first match at or after byte index `from`, or npos.
+std::size_t findIndex(std::string_view text, std::string_view pattern, std::size_t from = 0);
+
+// Replaces every match left to right, non-overlapping; a replacement is not scanned again.
+// An empty replacement deletes; an empty pattern changes nothing.
+std::string replaceAll(std::string_view text, std::string_view pattern,
+                       std::string_view replacement);
+
+// Appends the replaced text to `out` (the same rule as replaceAll, without a temporary).
+void appendReplaced(std::string& out, std::string_view text, std::string_view pattern,
+                    std::string_view replacement);
+
+// Slices by byte counts; counts beyond the text are clipped. `mid` starts at 1-based `start`.
+std::string_view left(std::string_view text, std::size_t byteCount);
+std::string_view right(std::string_view text, std::size_t byteCount);
+std::string_view mid(std::string_view text, std::size_t start,
+                     std::size_t byteCount = std::string_view::npos);
+
+// A space is the ASCII space or the full-width space A1 A1.
+bool isSpaceChar(std::string_view character);
+std::string_view trimLeadingSpaces(std::string_view text);
+std::string_view trimTrailingSpaces(std::string_view text);
+std::string_view trimSpaces(std::string_view text);
+
+// True when nothing is left after the leading spaces are removed.
+inline bool isBlank(std::string_view text) { return trimLeadingSpaces(text).empty(); }
+
+}  // namespace lumetta::text

@@ -1,0 +1,82 @@
+#include "text/textprimitives.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumetta::text {
+namespace {
+
+TEST(Find, MatchesWholeCharactersOnly) {
+    struct Case {
+        std::string text, pattern;
+        long long from, first, last;
+    } cases[] = {
+        {"abcabc", "bc", 1, 2, 5},
+        {"abcabc", "bc", 3, 5, 5},
+        {"abc", "x", 1, -1, -1},
+        {"abc", "", 1, -1, -1},
+        {"", "a", 1, -1, -1},
+        {"\xB0\xA1\xB1\xB1", "\xA1\xB1", 1, -1, -1},           // "”" across 啊北
+        {"\xB0\xA1\xA1\xB1", "\xA1\xB1", 1, 3, 3},             // 啊” holds it
+        {"\xD5\x66" "f", "f", 1, 3, 3},                         // trail byte 0x66 is no "f"
+        {"\x81\x30\x81\x30" "0", "0", 1, 5, 5},                 // digits inside a character
+        {"\xA1\xA1\xA1\xA1\xA1", "\xA1\xA1", 1, 1, 3},          // stray last byte
+        {"x\xA1\xA1\xA1\xA1\xA1", "\xA1\xA1", 3, 4, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::find(c.text, c.pattern, c.from), c.first) << c.text << " / " << c.pattern;
+        EXPECT_EQ(text::findLast(c.text, c.pattern), c.last) << c.text << " / " << c.pattern;
+    }
+}
+
+TEST(ReplaceAll, LeftToRightWithoutRescanning) {
+    struct Case {
+        std::string text, pattern, replacement, expected;
+    } cases[] = {
+        {"aaaa", "aa", "a", "aa"},                 // replacements are not scanned again
+        {"aaa", "aa", "b", "ba"},                  // non-overlapping, from the left
+        {"a\tb\t", "\t", "", "ab"},                // an empty replacement deletes
+        {"abc", "", "x", "abc"},
+        {"\xB0\xA1\xB1\xB1", "\xA1\xB1", "\"", "\xB0\xA1\xB1\xB1"},
+        {"\xA3\xA0x\xA3\xA0", "\xA3\xA0", "\xA1\xA1", "\xA1\xA1x\xA1\xA1"},
+        {"......", "...", "\xA1\xAD", "\xA1\xAD\xA1\xAD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replaceAll(c.text, c.pattern, c.replacement), c.expected) << c.text;
+}
+
+TEST(Slices, ClipToTheText) {
+    EXPECT_EQ(left("abcdef", 2), "ab");
+    EXPECT_EQ(left("ab", 5), "ab");
+    EXPECT_EQ(right("abcdef", 2), "ef");
+    EXPECT_EQ(right("ab", 5), "ab");
+    EXPECT_EQ(mid("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(mid("abcdef", 5), "ef");
+    EXPECT_EQ(mid("abc", 4, 1), "");
+    EXPECT_EQ(mid("abc", 0, 1), "");
+}
+
+TEST(Trim, RemovesAsciiAndFullWidthSpaces) {
+    struct Case {
+        std::string text, leading, trailing, both;
+    } cases[] = {
+        {"  a  ", "a  ", "  a", "a"},
+        {"\xA1\xA1 a\xA1\xA1 ", "a\xA1\xA1 ", "\xA1\xA1 a", "a"},
+        {" \xA1\xA1 ", "", "", ""},
+        {"", "", "", ""},
+        // The trailing A1 A1 is the tail of 啊 and a stray byte, not a full-width space.
+        {"\xB0\xA1\xA1", "\xB0\xA1\xA1", "\xB0\xA1\xA1", "\xB0\xA1\xA1"},
+        {"\xA1\xA1\xA1", "\xA1", "\xA1\xA1\xA1", "\xA1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimLeadingSpaces(c.text), c.leading) << c.text;
+        EXPECT_EQ(trimTrailingSpaces(c.text), c.trailing) << c.text;
+        EXPECT_EQ(trimSpaces(c.text), c.both) << c.text;
+    }
+    EXPECT_TRUE(isBlank(" \xA1\xA1"));
+    EXPECT_FALSE(isBlank(" \xA1\xA2"));
+}
+
+}  // namespace
+}  // namespace lumetta::text
