@@ -1,1 +1,227 @@
-// Tests come with the unit.
+#include "engine/typeset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumetta::engine {
+namespace {
+
+// GB18030 fixtures.
+const std::string kZhong = "\xD6\xD0";  // 中
+const std::string kWen = "\xCE\xC4";    // 文
+const std::string kIdeo = "\xA1\xA1";   // full-width space
+const std::string kIndent = kIdeo + kIdeo;
+
+TypesetOptions withFlags(std::initializer_list<bool TypesetOptions::*> flags) {
+    TypesetOptions options;
+    for (auto flag : flags) options.*flag = true;
+    return options;
+}
+
+std::string typeset(std::string_view input, const TypesetOptions& options) {
+    EngineState state;
+    SilentProgress progress;
+    return typesetText(input, options, state, progress);
+}
+
+struct Case {
+    const char* name;
+    TypesetOptions options;
+    std::string input;
+    std::string expected;
+};
+
+TEST(TypesetText, ArrangesParagraphs) {
+    const TypesetOptions defaults = defaultOptions();
+    TypesetOptions oneBlank = defaults;
+    oneBlank.blankLineBetween = true;
+    TypesetOptions threeBlank = oneBlank;
+    threeBlank.twoBlankLinesBetween = true;
+    TypesetOptions indentedBlank = oneBlank;
+    indentedBlank.indentBlankLines = true;
+    TypesetOptions keepBreaks = defaults;
+    keepBreaks.fixLineBreaks = false;
+    TypesetOptions keepBreaksUntrimmed = keepBreaks;
+    keepBreaksUntrimmed.trimParagraphs = false;
+    TypesetOptions asciiIndent = defaults;
+    asciiIndent.fullWidthIndent = false;
+    TypesetOptions noIndentBlank = withFlags({&TypesetOptions::fixLineBreaks,
+                                              &TypesetOptions::blankLineBetween,
+                                              &TypesetOptions::indentBlankLines});
+    TypesetOptions keepBreaksOneBlank = keepBreaks;
+    keepBreaksOneBlank.blankLineBetween = true;
+
+    const Case cases[] = {
+        {"all off: only spaces normalised, tabs and trailing breaks removed", TypesetOptions{},
+         "a\tb\xA3\xA0" "c\xAA\xA5\r\n \r\n\r\n", "ab" + kIdeo + "c" + kIdeo + "\r\n "},
+        {"defaults trim, indent and drop blank lines", defaults,
+         " " + kZhong + " \r\n\r\n  \r\n" + kIdeo + kWen + "\r\n",
+         kIndent + kZhong + "\r\n" + kIndent + kWen},
+        {"one blank line", oneBlank, kZhong + "\r\n\r\n\r\n" + kWen,
+         kIndent + kZhong + "\r\n\r\n" + kIndent + kWen},
+        {"one and two blank lines add three", threeBlank, kZhong + "\r\n" + kWen,
+         kIndent + kZhong + "\r\n\r\n\r\n\r\n" + kIndent + kWen},
+        {"indented blank lines", indentedBlank, kZhong + "\r\n" + kWen,
+         kIndent + kZhong + "\r\n" + kIndent + "\r\n" + kIndent + kWen},
+        {"no indentation keeps blank lines empty", noIndentBlank, kZhong + "\r\n" + kWen,
+         kZhong + "\r\n\r\n" + kWen},
+        {"line breaks kept: a blank line becomes the indentation", keepBreaks,
+         kZhong + "\r\n\r\n" + kWen + "\r\n\r\n", kIndent + kZhong + "\r\n" + kIndent +
+         "\r\n" + kIndent + kWen},
+        {"line breaks kept, untrimmed: the blank line keeps its spaces", keepBreaksUntrimmed,
+         kZhong + "\r\n  \r\n" + kWen, kIndent + kZhong + "\r\n" + kIndent + "  \r\n" + kIndent +
+         kWen},
+        {"tail clean-up repeats until nothing is left to remove", keepBreaksOneBlank,
+         kZhong + "\r\n", kIndent + kZhong},
+        {"ASCII indentation", asciiIndent, kZhong, "    " + kZhong},
+        {"a single line gets no line break", defaults, "  " + kZhong + kWen + "  ",
+         kIndent + kZhong + kWen},
+        {"lone LF stays inside the line", defaults, kZhong + "\n" + kWen,
+         kIndent + kZhong + "\n" + kWen},
+        {"special spaces count as spaces", defaults,
+         "\xA3\xA0\r\n\xAA\xA5" + kZhong + "\t\xA3\xA0", kIndent + kZhong},
+        {"the empty text stays empty", defaults, "", ""},
+        {"the empty text stays empty with line breaks kept", keepBreaks, "", ""},
+        {"a tab never joins a stray byte into a character", TypesetOptions{},
+         "\xAA\t\xA5", "\xAA\xA5"},
+        {"bad bytes pass through", defaults, std::string("\x80\xFF\x81\0x", 5),
+         kIndent + std::string("\x80\xFF\x81\0x", 5)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typeset(c.input, c.options), c.expected) << c.name;
+}
+
+TEST(TypesetText, RemovesNoiseBeforeTheMainPass) {
+    TypesetOptions leading = defaultOptions();
+    leading.stripLeadingNoise = true;
+    TypesetOptions trailing = defaultOptions();
+    trailing.stripTrailingNoise = true;
+    TypesetOptions leadingKeepBreaks = leading;
+    leadingKeepBreaks.fixLineBreaks = false;
+
+    const Case cases[] = {
+        {"leading ASCII goes", leading, "12 ab" + kZhong + "x\r\n" + kWen,
+         kIndent + kZhong + "x\r\n" + kIndent + kWen},
+        {"an ASCII-only line becomes blank and is dropped", trailing,
+         kZhong + "..\r\nabc\r\n" + kWen + kIdeo, kIndent + kZhong + "\r\n" + kIndent + kWen},
+        {"a line emptied by noise is still a line", leadingKeepBreaks, "abc", kIndent},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typeset(c.input, c.options), c.expected) << c.name;
+}
+
+TEST(TypesetText, IsIdempotentForTheDefaults) {
+    const std::string input = "  " + kZhong + kWen + " \r\n\r\n\t" + kWen + "\r\n   \r\n" +
+                              kIdeo + kZhong + "abc" + kIdeo + "\r\n\r\n";
+    for (TypesetOptions options : {defaultOptions(), [] {
+             TypesetOptions o = defaultOptions();
+             o.blankLineBetween = true;
+             o.indentBlankLines = true;
+             return o;
+         }()}) {
+        const std::string once = typeset(input, options);
+        EXPECT_EQ(typeset(once, options), once);
+    }
+}
+
+// Records what the engine reports, one entry per call.
+class RecordingProgress : public TypesetProgress {
+public:
+    void stage(std::string_view caption) override { calls.push_back("stage" + std::string(caption)); }
+    void hideDisplay() override { calls.push_back("hide"); }
+    void advance() override { ++advances; }
+    void restart() override { calls.push_back("restart@" + std::to_string(advances)); }
+    void batchBegin() override { calls.push_back("batchBegin"); }
+    void batchEnd() override { calls.push_back("batchEnd"); }
+    void releaseEditor() override { calls.push_back("release"); }
+
+    std::vector<std::string> calls;
+    int advances = 0;
+};
+
+std::string linesOf(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? "\r\n" : "") + kZhong;
+    return text;
+}
+
+TEST(TypesetText, ReportsProgressInAbout200Steps) {
+    struct ProgressCase {
+        int lines;
+        bool noise;
+        bool hidden;
+        int advances;
+    } cases[] = {
+        {199, false, true, 199}, {200, false, false, 200}, {400, false, false, 200},
+        {401, false, false, 200}, {400, true, false, 400}, {0, false, true, 0},
+    };
+    for (const ProgressCase& c : cases) {
+        TypesetOptions options = defaultOptions();
+        options.stripTrailingNoise = c.noise;
+        EngineState state;
+        RecordingProgress progress;
+        typesetText(linesOf(c.lines), options, state, progress);
+        const bool hidden = !progress.calls.empty() && progress.calls.front() == "hide";
+        EXPECT_EQ(hidden, c.hidden) << c.lines;
+        EXPECT_EQ(progress.advances, c.advances) << c.lines;
+    }
+}
+
+TEST(TypesetText, ReportsItsStagesInOrder) {
+    TypesetOptions options = defaultOptions();
+    options.stripLeadingNoise = true;
+    EngineState state;
+    RecordingProgress progress;
+    typesetText(linesOf(3), options, state, progress, /*batchMode=*/true);
+    const std::vector<std::string> expected = {
+        "batchBegin",
+        "hide",
+        "stage\r\n正在去掉干扰符",
+        "restart@3",
+        "stage\r\n正在整理段落",
+        "stage\r\n处理尾段落",
+        "stage\r\n去掉尾段落空格",
+        "stage\r\n去掉非段落换行",
+        "stage\r\n将处理好的文本发送回窗口",
+        "batchEnd",
+        "release",
+    };
+    EXPECT_EQ(progress.calls, expected);
+
+    RecordingProgress editorProgress;
+    typesetText(linesOf(3), defaultOptions(), state, editorProgress);
+    EXPECT_EQ(editorProgress.calls.front(), "hide");
+    EXPECT_EQ(editorProgress.calls.back(), "release");
+}
+
+TEST(TypesetText, ReplacesTheSignaturesItInsertedLast) {
+    TypesetOptions options = defaultOptions();
+    options.signaturesEnabled = true;
+    options.headSignature = "#YYYY";
+    options.tailSignature = "T1\r\nT2";
+    EngineState state;
+    int year = 2009;
+    state.clock = [&year] { return LocalTime{year, 3, 5, 9, 7, 0}; };
+    SilentProgress progress;
+
+    const std::string once = typesetText(kZhong, options, state, progress);
+    EXPECT_EQ(once, "2009\r\n" + kIndent + kZhong + "\r\nT1\r\nT2");
+    year = 2010;  // a later run expands the macros anew and still finds the old ones
+    EXPECT_EQ(typesetText(once, options, state, progress),
+              "2010\r\n" + kIndent + kZhong + "\r\nT1\r\nT2");
+
+    TypesetOptions off = options;
+    off.signaturesEnabled = false;
+    const std::string kept = typesetText("2010\r\n" + kZhong, off, state, progress);
+    EXPECT_EQ(kept, kIndent + "2010\r\n" + kIndent + kZhong);
+    EXPECT_EQ(state.signatures.lastHead, "2010");
+
+    EngineState restarted;  // a new process knows no signatures and adds a second pair
+    restarted.clock = state.clock;
+    EXPECT_EQ(typesetText(once, options, restarted, progress),
+              "2010\r\n" + kIndent + "2009\r\n" + kIndent + kZhong + "\r\n" + kIndent +
+                  "T1\r\n" + kIndent + "T2\r\nT1\r\nT2");
+}
+
+}  // namespace
+}  // namespace lumetta::engine

@@ -10,19 +10,31 @@ bool isTrailingNoiseChar(std::string_view character) {
            character == "\xA1\xA1";
 }
 
-std::string removeLeadingNoise(std::string line) {
+std::string_view withoutLeadingNoise(std::string_view line) {
     // Byte by byte is safe here: a line starts on a character, and every multi-byte
     // character starts with a byte of 0x81 or above.
     std::size_t noise = 0;
-    while (noise < line.size() && line[noise] >= 0x01 && line[noise] <= 0x7F) ++noise;
-    line.erase(0, noise);
+    while (noise < line.size()) {
+        const auto byte = static_cast<unsigned char>(line[noise]);
+        if (byte < 0x01 || byte > 0x7F) break;
+        ++noise;
+    }
+    return line.substr(noise);
+}
+
+std::string_view withoutTrailingNoise(std::string_view line) {
+    // The second byte of a character may be an ASCII letter (D5 66), so the characters are
+    // walked from the front rather than bytes tested from the back.
+    return line.substr(0, text::endOfLastCharNotMatching(line, isTrailingNoiseChar));
+}
+
+std::string removeLeadingNoise(std::string line) {
+    line.erase(0, line.size() - withoutLeadingNoise(line).size());
     return line;
 }
 
 std::string removeTrailingNoise(std::string line) {
-    // The second byte of a character may be an ASCII letter (D5 66), so the characters are
-    // walked from the front rather than bytes tested from the back.
-    line.resize(text::endOfLastCharNotMatching(line, isTrailingNoiseChar));
+    line.resize(withoutTrailingNoise(line).size());
     return line;
 }
 

@@ -6,6 +6,10 @@
 
 namespace lumetta::engine {
 
+// The same two removals as views into `line`: noise is only ever cut from the ends.
+std::string_view withoutLeadingNoise(std::string_view line);
+std::string_view withoutTrailingNoise(std::string_view line);
+
 // Drops the leading bytes 0x01-0x7F. The full-width space is not noise at the start.
 std::string removeLeadingNoise(std::string line);
 

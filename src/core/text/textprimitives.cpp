@@ -121,4 +121,26 @@ std::string_view trimSpaces(std::string_view text) {
     return trimTrailingSpaces(trimLeadingSpaces(text));
 }
 
+bool LineSplitter::next(std::string_view& line) {
+    if (m_done) return false;
+    const std::size_t end = m_text.find(kCrLf, m_pos);
+    if (end == std::string_view::npos) {
+        line = m_text.substr(m_pos);
+        m_done = true;
+    } else {
+        line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + kCrLf.size();
+    }
+    return true;
+}
+
+std::size_t LineSplitter::countLines(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t count = 1;
+    for (std::size_t at = text.find(kCrLf); at != std::string_view::npos;
+         at = text.find(kCrLf, at + kCrLf.size()))
+        ++count;
+    return count;
+}
+
 }  // namespace lumetta::text

@@ -48,4 +48,22 @@ std::string_view trimSpaces(std::string_view text);
 // True when nothing is left after the leading spaces are removed.
 inline bool isBlank(std::string_view text) { return trimLeadingSpaces(text).empty(); }
 
+// The lines of a text split at every CR LF, without their CR LF. The empty text has no line
+// unless `emptyTextIsALine`; a text that ends in CR LF has an empty last line.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::string_view text, bool emptyTextIsALine = false)
+        : m_text(text), m_done(text.empty() && !emptyTextIsALine) {}
+
+    // Puts the next line into `line`; false when there is none left.
+    bool next(std::string_view& line);
+
+    static std::size_t countLines(std::string_view text);
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    bool m_done;
+};
+
 }  // namespace lumetta::text
