@@ -1,1 +1,141 @@
-// Tests come with the unit.
+#include "engine/punctuation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "text/textprimitives.h"
+
+namespace lumetta::engine {
+namespace {
+
+struct Case {
+    std::string line, expected;
+};
+
+template <std::size_t N>
+void expectRepaired(const Case (&cases)[N]) {
+    for (const Case& c : cases) EXPECT_EQ(repairPunctuation(c.line), c.expected) << c.line;
+}
+
+TEST(RepairPunctuation, RunsOfDotsBecomeEllipses) {
+    const Case cases[] = {
+        {"\xD6\xD0......", "\xD6\xD0\xA1\xAD\xA1\xAD"},            // 中...... -> 中……
+        {"\xD6\xD0.....", "\xD6\xD0\xA1\xAD\xA1\xAD"},             // 中..... -> 中……
+        {"\xD6\xD0....", "\xD6\xD0\xA1\xAD"},                      // 中.... -> 中…
+        {"\xD6\xD0...", "\xD6\xD0\xA1\xAD"},                       // 中... -> 中…
+        {"\xD6\xD0..", "\xD6\xD0"},                                // 中.. -> 中
+        {"\xD6\xD0.", "\xD6\xD0\xA1\xA3"},                         // 中. -> 中。
+        {"\xD6\xD0.......", "\xD6\xD0\xA1\xAD\xA1\xAD"},           // seven dots -> 中……
+        {"\xD6\xD0.........", "\xD6\xD0\xA1\xAD\xA1\xAD"},         // nine dots -> 中……
+        {"\xD6\xD0\xA3\xAE", "\xD6\xD0\xA1\xA3"},                  // 中． -> 中。
+        {"\xD6\xD0\xA3\xAE\xA3\xAE\xA3\xAE", "\xD6\xD0\xA1\xAD"},  // 中．．． -> 中…
+        {"\xD6\xD0\xA1\xA3\xA1\xA3", "\xD6\xD0\xA1\xAD\xA1\xAD"},  // 中。。 -> 中……
+        {"\xD6\xD0\xA1\xAD\xA1\xA3", "\xD6\xD0\xA1\xAD"},          // 中…。 -> 中…
+        {"\xD6\xD0\xA1\xAD..", "\xD6\xD0\xA1\xAD\xA1\xAD"},        // 中….. -> 中……
+        {"\xD6\xD0\xA1\xAD\xA1\xAD", "\xD6\xD0\xA1\xAD\xA1\xAD"},  // 中…… stays
+        {"...\xD6\xD0", "\xA1\xAD\xD6\xD0"},                       // ...中 -> …中
+        // 埃甈 (B0 A3 AE 50) holds the bytes of ． (A3 AE) across its two characters.
+        {"\xB0\xA3\xAE\x50", "\xB0\xA3\xAE\x50"},
+    };
+    expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, EllipsisRunsShrinkToTwoForEveryLength) {
+    // The rule: replace ……… by …… as long as there is one.
+    for (int count = 0; count <= 20; ++count) {
+        std::string line = "\xD6\xD0";  // 中
+        for (int i = 0; i < count; ++i) line += "\xA1\xAD";
+        line += "\xCE\xC4";  // 文
+        std::string expected = line;
+        while (text::find(expected, "\xA1\xAD\xA1\xAD\xA1\xAD") != -1)
+            expected = text::replaceAll(expected, "\xA1\xAD\xA1\xAD\xA1\xAD", "\xA1\xAD\xA1\xAD");
+        EXPECT_EQ(repairPunctuation(line), expected) << count << " ellipsis characters";
+    }
+}
+
+TEST(RepairPunctuation, MarksConvertOnlyAfterFullWidthText) {
+    const Case cases[] = {
+        {"3.14", "3.14"},
+        {"\xD6\xD0"
+         "3.14",
+         "\xD6\xD0"
+         "3.14"},                        // 中3.14
+        {"\xD6\xD0Mr.", "\xD6\xD0Mr."},  // 中Mr.
+        {"one, two", "one, two"},
+        {"\xD6\xD0,\xCE\xC4", "\xD6\xD0\xA3\xAC\xCE\xC4"},           // 中,文 -> 中，文
+        {"\xD6\xD0?", "\xD6\xD0\xA3\xBF"},                           // 中? -> 中？
+        {"\xD6\xD0:\xCE\xC4;", "\xD6\xD0\xA3\xBA\xCE\xC4\xA3\xBB"},  // 中:文; -> 中：文；
+        {".\xD6\xD0", ".\xD6\xD0"},                                  // a mark at the start
+        {",\xD6\xD0", ",\xD6\xD0"},
+        {"\xD6\xD0 ,\xCE\xC4", "\xD6\xD0 ,\xCE\xC4"},                // after an ASCII space
+        {"\xD6\xD0\xA1\xA1,\xCE\xC4", "\xD6\xD0\xA1\xA1,\xCE\xC4"},  // after a full-width space
+        {"\xD6\xD0!!!", "\xD6\xD0\xA3\xA1\xA3\xA1\xA3\xA1"},         // 中!!! -> 中！！！
+        {"\xD6\xD0?!", "\xD6\xD0\xA3\xBF\xA3\xA1"},                  // 中?! -> 中？！
+        {"\xD6\xD0.,?", "\xD6\xD0\xA1\xA3\xA3\xAC\xA3\xBF"},         // 中.,? -> 中。，？
+        {"\xD6\xD0,,,\xCE\xC4", "\xD6\xD0\xA3\xAC\xCE\xC4"},         // 中,,,文 -> 中，文
+        {"\xD6\xD0\xA3\xAC\xA3\xAC,", "\xD6\xD0\xA3\xAC"},           // 中，，, -> 中，
+        {"a,,b", "a,,b"},
+        {"\xD6\xD0x,\xCE\xC4.", "\xD6\xD0x,\xCE\xC4\xA1\xA3"},  // 中x,文. -> 中x,文。
+        // The trail byte 0x66 of 說 (D5 66) is no letter f.
+        {"\xD5\x66.", "\xD5\x66\xA1\xA3"},
+        {"\xD5\x66,x", "\xD5\x66\xA3\xACx"},
+        // The digits inside a four-byte character are no number.
+        {"\x81\x30\x81\x39.", "\x81\x30\x81\x39\xA1\xA3"},
+        // A stray byte is no half-width text.
+        {"\x80,", "\x80\xA3\xAC"},
+    };
+    expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, ParenthesesAlwaysBecomeFullWidth) {
+    const Case cases[] = {
+        {"(x)", "\xA3\xA8x\xA3\xA9"},                                // （x）
+        {"\xD6\xD0(\xCE\xC4)", "\xD6\xD0\xA3\xA8\xCE\xC4\xA3\xA9"},  // 中(文) -> 中（文）
+        {")(", "\xA3\xA9\xA3\xA8"},
+    };
+    expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, DoubledAngleBracketsBecomeBookTitleMarks) {
+    const Case cases[] = {
+        // 看<<书>>和<<文>> -> 看《书》和《文》
+        {"\xBF\xB4<<\xCA\xE9>>\xBA\xCD<<\xCE\xC4>>",
+         "\xBF\xB4\xA1\xB6\xCA\xE9\xA1\xB7\xBA\xCD\xA1\xB6\xCE\xC4\xA1\xB7"},
+        {"<<\xCA\xE9>>", "\xA1\xB6\xCA\xE9\xA1\xB7"},  // at the start of the line
+        {"<<<\xCA\xE9>>>", "<<<\xCA\xE9>>>"},          // runs of three are left alone
+        {"<<<<", "<<<<"},
+        {"a<b>c", "a<b>c"},
+        {"<<x>>", "\xA1\xB6x\xA1\xB7"},
+    };
+    expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, LeavesHalfWidthTextAlone) {
+    const Case cases[] = {
+        {"", ""},
+        {"Hello, world! How are you? Fine: thanks; bye.",
+         "Hello, world! How are you? Fine: thanks; bye."},
+        {"\xD6\xD0\xCE\xC4", "\xD6\xD0\xCE\xC4"},  // 中文
+        {"\x80\xFF\x81", "\x80\xFF\x81"},          // stray bytes pass through
+    };
+    expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, LongLineInOnePass) {
+    // 中文,句子. repeated over about 2 MB in one line: every mark follows Chinese text.
+    constexpr int kUnits = 200'000;
+    std::string line;
+    std::string expected;
+    for (int i = 0; i < kUnits; ++i) {
+        line += "\xD6\xD0\xCE\xC4,\xBE\xE4\xD7\xD3.";
+        expected += "\xD6\xD0\xCE\xC4\xA3\xAC\xBE\xE4\xD7\xD3\xA1\xA3";
+    }
+    const std::string repaired = repairPunctuation(line);
+    EXPECT_EQ(repaired.size(), expected.size());
+    EXPECT_TRUE(repaired == expected);
+}
+
+}  // namespace
+}  // namespace lumetta::engine

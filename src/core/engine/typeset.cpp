@@ -45,24 +45,48 @@ private:
 
 // The user-defined codes A3 A0 and AA A5 that some pages use for spaces become the full-width
 // space, and tabs disappear, so that both count as what they look like when trimming.
-std::string normaliseSpaces(std::string_view input) {
-    std::string out;
-    out.reserve(input.size());
-    std::size_t copied = 0;
-    for (std::size_t pos = 0; pos < input.size();) {
-        const std::size_t length = text::charLength(input, pos);
-        const std::string_view character = input.substr(pos, length);
-        const bool isTab = character == "\t";
-        if (isTab || character == "\xA3\xA0" || character == "\xAA\xA5") {
-            out.append(input.substr(copied, pos - copied));
-            if (!isTab) out.append(text::kFullWidthSpace);
-            copied = pos + length;
-        }
-        pos += length;
+// Characters never span a CR LF, so a text can be normalised whole or line by line alike.
+class SpaceNormaliser {
+public:
+    // The text normalised: the text itself when nothing changes, else a view of `m_scratch`.
+    std::string_view operator()(std::string_view text) {
+        std::size_t special = findSpecial(text, 0);
+        if (special == std::string_view::npos) return text;
+        m_scratch.clear();
+        std::size_t copied = 0;
+        do {
+            m_scratch.append(text.substr(copied, special - copied));
+            const bool isTab = text[special] == '\t';
+            if (!isTab) m_scratch.append(text::kFullWidthSpace);
+            copied = special + (isTab ? 1 : 2);
+            special = findSpecial(text, copied);
+        } while (special != std::string_view::npos);
+        m_scratch.append(text.substr(copied));
+        return m_scratch;
     }
-    out.append(input.substr(copied));
-    return out;
-}
+
+private:
+    // Index of the first TAB, A3 A0 or AA A5 character at or after character start `pos`.
+    static std::size_t findSpecial(std::string_view text, std::size_t pos) {
+        while (pos < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[pos]);
+            if (lead < 0x80) {
+                if (lead == '\t') return pos;
+                ++pos;
+                continue;
+            }
+            const std::size_t length = text::charLength(text, pos);
+            if (length == 2) {
+                const auto trail = static_cast<unsigned char>(text[pos + 1]);
+                if ((lead == 0xA3 && trail == 0xA0) || (lead == 0xAA && trail == 0xA5)) return pos;
+            }
+            pos += length;
+        }
+        return std::string_view::npos;
+    }
+
+    std::string m_scratch;
+};
 
 // Removes the trailing line breaks and indented empty lines, repeating until neither is left.
 void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
@@ -92,25 +116,35 @@ public:
     std::string run(std::string_view input, bool batchMode) {
         if (batchMode) m_progress.batchBegin();
 
-        text::ByteBuffer source(normaliseSpaces(input));
-        if (m_options.signaturesEnabled) stripOldSignatures(source, m_state.signatures);
+        // The old signatures are found in the normalised text, so with signatures the text is
+        // normalised whole; otherwise line by line, which spares a copy of the whole text.
+        text::ByteBuffer normalised;
+        std::string_view source = input;
+        if (m_options.signaturesEnabled) {
+            normalised.set(std::string(SpaceNormaliser()(input)));
+            stripOldSignatures(normalised, m_state.signatures);
+            source = normalised.view();
+        }
 
-        const std::size_t lineCount = text::LineSplitter::countLines(source.view());
+        const std::size_t lineCount = text::LineSplitter::countLines(source);
         if (lineCount < kProgressSteps) m_progress.hideDisplay();
         LineProgress lineProgress(m_progress, lineCount / kProgressSteps);
 
+        std::string denoised;
         if (m_options.stripLeadingNoise || m_options.stripTrailingNoise) {
-            source.set(removeNoise(source.view(), lineProgress));
+            denoised = removeNoise(source, lineProgress);
+            source = denoised;
             lineProgress.restart();
         }
 
         m_progress.stage("\r\n正在整理段落");
         text::ByteBuffer result;
-        result.reserve(source.length() + source.length() / 8);
+        result.reserve(source.size() + source.size() / 8);
         // Noise removal may leave a single line empty; it is still a line.
-        text::LineSplitter lines(source.view(), lineCount > 0);
+        text::LineSplitter lines(source, lineCount > 0);
         arrangeParagraphs(lines, result, lineProgress);
-        source.clear();
+        normalised.clear();
+        denoised = std::string();
 
         m_progress.stage("\r\n处理尾段落");
         if (m_options.toTraditional) result.set(convertToTraditional(result.view()));
@@ -142,6 +176,7 @@ private:
         text::LineSplitter lines(source);
         bool first = true;
         for (std::string_view line; lines.next(line);) {
+            line = m_normalise(line);
             if (m_options.stripLeadingNoise) line = withoutLeadingNoise(line);
             if (m_options.stripTrailingNoise) line = withoutTrailingNoise(line);
             if (!first) accumulator.append(kCrLf);
@@ -170,6 +205,7 @@ private:
         const bool lineStages = hasLineStages();
         std::string staged;
         for (std::string_view line; lines.next(line);) {
+            line = m_normalise(line);
             if (lineStages) {
                 staged = applyLineStages(std::string(line));
                 line = staged;
@@ -200,6 +236,7 @@ private:
     TypesetProgress& m_progress;
     std::string_view m_indentation;
     std::string m_blankLine;
+    SpaceNormaliser m_normalise;
 };
 
 }  // namespace
