@@ -17,8 +17,7 @@ long long ByteBuffer::findLast(std::string_view pattern) const {
 }
 
 void ByteBuffer::replaceAll(std::string_view pattern, std::string_view replacement) {
-    if (findIndex(m_bytes, pattern) == std::string::npos) return;
-    m_bytes = text::replaceAll(m_bytes, pattern, replacement);
+    replaceAllIn(m_bytes, pattern, replacement);
 }
 
 void ByteBuffer::removeBack(std::size_t count) {

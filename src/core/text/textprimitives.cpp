@@ -79,6 +79,11 @@ std::string replaceAll(std::string_view text, std::string_view pattern,
     return out;
 }
 
+void replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement) {
+    if (findIndex(text, pattern) == std::string::npos) return;
+    text = replaceAll(text, pattern, replacement);
+}
+
 std::string_view left(std::string_view text, std::size_t byteCount) {
     return text.substr(0, byteCount);
 }

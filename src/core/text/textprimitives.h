@@ -29,6 +29,9 @@ std::size_t findIndex(std::string_view text, std::string_view pattern, std::size
 std::string replaceAll(std::string_view text, std::string_view pattern,
                        std::string_view replacement);
 
+// replaceAll on `text` itself; the text is rebuilt only when the pattern occurs in it.
+void replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement);
+
 // Appends the replaced text to `out` (the same rule as replaceAll, without a temporary).
 void appendReplaced(std::string& out, std::string_view text, std::string_view pattern,
                     std::string_view replacement);
