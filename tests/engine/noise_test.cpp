@@ -1,1 +1,80 @@
-// Tests come with the unit.
+#include "engine/noise.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace lumetta::engine {
+namespace {
+
+TEST(RemoveLeadingNoise, DropsAsciiBeforeTheFirstOtherByte) {
+    struct Case {
+        std::string line, expected;
+    } cases[] = {
+        {"", ""},
+        {"ab 12 \xBA\xBA"
+         "a",
+         "\xBA\xBA"
+         "a"},                                                     // ab 12 汉a
+        {"\xA1\xA1\xA1\xA1\xBA\xBA", "\xA1\xA1\xA1\xA1\xBA\xBA"},  // full-width spaces stay
+        {" \xA1\xA1\xBA\xBA", "\xA1\xA1\xBA\xBA"},
+        {"abc 123.", ""},                                                // ASCII only
+        {std::string("\0a\xBA\xBA", 4), std::string("\0a\xBA\xBA", 4)},  // NUL is no noise
+        {"a\x80", "\x80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(removeLeadingNoise(c.line), c.expected) << c.line;
+        EXPECT_EQ(withoutLeadingNoise(c.line), c.expected) << c.line;
+    }
+}
+
+TEST(RemoveTrailingNoise, DropsAsciiAndFullWidthSpacesAtTheEnd) {
+    struct Case {
+        std::string line, expected;
+    } cases[] = {
+        {"", ""},
+        {"\xBA\xBA"
+         "abc",
+         "\xBA\xBA"},
+        {"\xBA\xBA \xA1\xA1 ", "\xBA\xBA"},
+        {"\xBA\xBA.", "\xBA\xBA"},
+        {"\xBA\xBA\xA1\xA3", "\xBA\xBA\xA1\xA3"},  // 汉。 ends in no noise
+        {"abc 123.", ""},
+        {"\xA1\xA1\xA1\xA1\xBA\xBA\xA1\xA1", "\xA1\xA1\xA1\xA1\xBA\xBA"},  // 　　汉　
+        {"\xD5\x66", "\xD5\x66"},  // its trail byte looks like "f"
+        {"\xD5\x66"
+         "f",
+         "\xD5\x66"},
+        {"\x81\x30\x81\x30", "\x81\x30\x81\x30"},  // a four-byte character ending in "0"
+        {"\xBA\xBA\xBA", "\xBA\xBA\xBA"},          // a stray lead byte is no noise
+        {"\xBA\xBA\xBA ", "\xBA\xBA\xBA"},
+        {std::string("\xBA\xBA\0", 3), "\xBA\xBA"},
+        {"\xB0\xA1\xA1", "\xB0\xA1\xA1"},  // 啊 and a stray A1, no A1 A1
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(removeTrailingNoise(c.line), c.expected) << c.line;
+        EXPECT_EQ(withoutTrailingNoise(c.line), c.expected) << c.line;
+    }
+}
+
+TEST(EndsInHalfWidth, AsksForTheLastCharacter) {
+    struct Case {
+        std::string text;
+        bool expected;
+    } cases[] = {
+        {"", true},
+        {"a", true},
+        {"\xBA\xBA ", true},
+        {"\xBA\xBA\xA1\xA1", true},
+        {"\xBA\xBA", false},
+        {"\xBA\xBA\xA1\xA3", false},  // 。
+        {"\xD5\x66", false},
+        {"\x81\x30\x81\x30", false},
+        {"\xBA\xBA\xBA", false},  // stray lead byte
+        {"\xB0\xA1\xA1", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(endsInHalfWidth(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace lumetta::engine

@@ -1,7 +1,8 @@
 #pragma once
 // Simplified <-> traditional conversion of a whole text (GB18030, line breaks included),
 // character by character through OpenCC. Each converter is loaded once per process, on first
-// use. Bytes that are no valid character pass through unchanged.
+// use; when it cannot be loaded (OpenCC's configuration files missing), texts are returned
+// unchanged. Bytes that are no valid character pass through unchanged, in place.
 
 #include <string>
 #include <string_view>

@@ -1,1 +1,416 @@
 #include "text/codec.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace lumetta::text {
+
+namespace {
+
+constexpr std::size_t kEncodingCount = 4;
+
+std::size_t indexOf(Encoding encoding) {
+    return static_cast<std::size_t>(encoding);
+}
+
+const char* iconvName(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Gb18030:
+            return "GB18030";
+        case Encoding::Utf8:
+            return "UTF-8";
+        case Encoding::Utf16LE:
+            return "UTF-16LE";
+        case Encoding::Utf16BE:
+            return "UTF-16BE";
+    }
+    return "UTF-8";
+}
+
+// U+FFFD in each encoding, written where a character cannot be represented.
+std::string_view replacementCharacter(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Gb18030:
+            return "\x84\x31\xA4\x37";
+        case Encoding::Utf8:
+            return "\xEF\xBF\xBD";
+        case Encoding::Utf16LE:
+            return "\xFD\xFF";
+        case Encoding::Utf16BE:
+            return "\xFF\xFD";
+    }
+    return "\xEF\xBF\xBD";
+}
+
+bool isUtf16(Encoding encoding) {
+    return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+}
+
+std::string_view byteOrderMark(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf8:
+            return "\xEF\xBB\xBF";
+        case Encoding::Utf16LE:
+            return "\xFF\xFE";
+        case Encoding::Utf16BE:
+            return "\xFE\xFF";
+        case Encoding::Gb18030:
+            break;
+    }
+    return {};
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `bytes` (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto isContinuation = [&](std::size_t i) {
+        return i < bytes.size() && (at(i) & 0xC0) == 0x80;
+    };
+    const unsigned lead = at(0);
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return isContinuation(1) ? 2 : 0;
+    if (lead < 0xF0) {
+        if (!isContinuation(1) || !isContinuation(2)) return 0;
+        const unsigned second = at(1);
+        if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
+        if (lead == 0xED && second >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (lead < 0xF5) {
+        if (!isContinuation(1) || !isContinuation(2) || !isContinuation(3)) return 0;
+        const unsigned second = at(1);
+        if (lead == 0xF0 && second < 0x90) return 0;   // overlong
+        if (lead == 0xF4 && second >= 0x90) return 0;  // above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+bool isValidUtf8(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // ASCII runs are by far the common case: check eight bytes at a time.
+        while (pos + 8 <= bytes.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + pos, sizeof word);
+            if (word & 0x8080808080808080ULL) break;
+            pos += 8;
+        }
+        if (pos >= bytes.size()) break;
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes.substr(pos));
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+// One iconv descriptor, closed when it goes away.
+class IconvHandle {
+public:
+    IconvHandle(Encoding from, Encoding to) : m_handle(iconv_open(iconvName(to), iconvName(from))) {
+        if (m_handle == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert from ") + iconvName(from) +
+                                     " to " + iconvName(to));
+        }
+    }
+    ~IconvHandle() { iconv_close(m_handle); }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+
+    iconv_t get() const { return m_handle; }
+
+private:
+    iconv_t m_handle;
+};
+
+// Opening a descriptor costs more than converting a short text, and the clipboard and the
+// editor convert often, so each thread keeps the descriptors it has opened.
+iconv_t cachedHandle(Encoding from, Encoding to) {
+    thread_local std::array<std::unique_ptr<IconvHandle>, kEncodingCount * kEncodingCount> cache;
+    auto& slot = cache[indexOf(from) * kEncodingCount + indexOf(to)];
+    if (!slot) slot = std::make_unique<IconvHandle>(from, to);
+    iconv(slot->get(), nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return slot->get();
+}
+
+// How many input bytes a conversion error at the start of `rest` covers, and what to write
+// in their place.
+struct ErrorRepair {
+    std::size_t skip;
+    std::string_view replacement;
+};
+
+ErrorRepair repairFor(std::string_view rest, Encoding from, Encoding to) {
+    if (isUtf16(from)) {
+        // A lone surrogate or an odd last byte: a code unit means nothing on its own in
+        // another encoding, so it is marked rather than copied.
+        return {rest.size() < 2 ? rest.size() : 2, replacementCharacter(to)};
+    }
+    if (from == Encoding::Utf8) {
+        const std::size_t length = utf8SequenceLength(rest);
+        // A valid character the target cannot hold is marked as a whole.
+        if (length > 0) return {length, replacementCharacter(to)};
+    }
+    if (to == Encoding::Gb18030) return {1, rest.substr(0, 1)};
+    return {1, replacementCharacter(to)};
+}
+
+// Output of iconv: bytes are written into spare room that is only ever grown by doubling, so
+// that many short conversions (one per stretch between bad bytes) stay linear in all.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(std::size_t expectedSize = 0) : m_bytes(expectedSize, '\0') {}
+
+    // Room for at least `size` more bytes.
+    void reserveSpare(std::size_t size) {
+        if (m_bytes.size() - m_used < size)
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + size));
+    }
+    char* spare() { return m_bytes.data() + m_used; }
+    std::size_t spareSize() const { return m_bytes.size() - m_used; }
+    void commit(std::size_t size) { m_used += size; }
+    void append(std::string_view bytes) {
+        reserveSpare(bytes.size());
+        std::memcpy(spare(), bytes.data(), bytes.size());
+        commit(bytes.size());
+    }
+    bool empty() const { return m_used == 0; }
+    std::string take() {
+        m_bytes.resize(m_used);
+        std::string bytes = std::move(m_bytes);
+        m_bytes.clear();
+        m_used = 0;
+        return bytes;
+    }
+
+private:
+    std::string m_bytes;
+    std::size_t m_used = 0;
+};
+
+// Converts `input` up to its end or up to its first byte sequence that cannot be converted;
+// returns the number of input bytes consumed. iconv takes the whole stretch in one call.
+std::size_t appendConvertiblePrefix(iconv_t handle, std::string_view input, OutputBuffer& output) {
+    constexpr std::size_t kMinimumSpare = 64;
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    while (inLeft > 0) {
+        output.reserveSpare(kMinimumSpare);
+        char* out = output.spare();
+        std::size_t outLeft = output.spareSize();
+        const std::size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
+        output.commit(output.spareSize() - outLeft);
+        if (result != static_cast<std::size_t>(-1)) break;
+        if (errno != E2BIG) {
+            // EILSEQ or EINVAL: `in` points at the bad sequence. Forget any partly read
+            // character before the caller goes on behind it.
+            iconv(handle, nullptr, nullptr, nullptr, nullptr);
+            break;
+        }
+        output.reserveSpare(output.spareSize() + kMinimumSpare);
+    }
+    return input.size() - inLeft;
+}
+
+std::string convert(std::string_view input, Encoding from, Encoding to) {
+    iconv_t handle = cachedHandle(from, to);
+    OutputBuffer output(input.size() + input.size() / 2 + 16);
+    while (!input.empty()) {
+        input.remove_prefix(appendConvertiblePrefix(handle, input, output));
+        if (input.empty()) break;
+        const ErrorRepair repair = repairFor(input, from, to);
+        output.append(repair.replacement);
+        input.remove_prefix(repair.skip);
+    }
+    return output.take();
+}
+
+// True when `text` (in `encoding`) holds the code unit sequence of `ascii` somewhere.
+bool containsAscii(std::string_view text, Encoding encoding, std::string_view ascii) {
+    if (!isUtf16(encoding)) return text.find(ascii) != std::string_view::npos;
+    const std::size_t lowByte = encoding == Encoding::Utf16LE ? 0 : 1;
+    const std::size_t patternBytes = ascii.size() * 2;
+    for (std::size_t pos = 0; pos + patternBytes <= text.size(); pos += 2) {
+        bool matches = true;
+        for (std::size_t i = 0; i < ascii.size() && matches; ++i) {
+            matches =
+                text[pos + 2 * i + lowByte] == ascii[i] && text[pos + 2 * i + 1 - lowByte] == '\0';
+        }
+        if (matches) return true;
+    }
+    return false;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string asciiLowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = asciiLower(c);
+    return lowered;
+}
+
+// The charset a web page declares in a <meta> tag near its start, lower-cased; empty when
+// there is none.
+std::string declaredCharset(std::string_view page) {
+    constexpr std::size_t kHeadLength = 4096;
+    const std::string head = asciiLowered(page.substr(0, kHeadLength));
+    std::size_t meta = head.find("<meta");
+    while (meta != std::string::npos) {
+        const std::size_t tagEnd = head.find('>', meta);
+        const std::string_view tag = std::string_view(head).substr(
+            meta, tagEnd == std::string::npos ? std::string::npos : tagEnd - meta);
+        const std::size_t key = tag.find("charset");
+        if (key != std::string_view::npos) {
+            std::size_t pos = key + std::strlen("charset");
+            while (pos < tag.size() &&
+                   (tag[pos] == ' ' || tag[pos] == '=' || tag[pos] == '"' || tag[pos] == '\'')) {
+                ++pos;
+            }
+            std::size_t end = pos;
+            while (end < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[end])) ||
+                                        tag[end] == '-' || tag[end] == '_')) {
+                ++end;
+            }
+            if (end > pos) return std::string(tag.substr(pos, end - pos));
+        }
+        meta = head.find("<meta", meta + 1);
+    }
+    return {};
+}
+
+Encoding encodingForCharset(std::string_view charset) {
+    if (charset == "utf-8" || charset == "utf8") return Encoding::Utf8;
+    return Encoding::Gb18030;  // gbk, gb2312, gb18030 and anything unknown
+}
+
+bool hasLineEndsCrLf(std::string_view text, Encoding encoding) {
+    return containsAscii(text, encoding, "\r\n") || !containsAscii(text, encoding, "\n");
+}
+
+}  // namespace
+
+std::string_view encodingName(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Gb18030:
+            return "gb18030";
+        case Encoding::Utf8:
+            return "utf-8";
+        case Encoding::Utf16LE:
+            return "utf-16le";
+        case Encoding::Utf16BE:
+            return "utf-16be";
+    }
+    return "gb18030";
+}
+
+std::string utf8ToGb18030(std::string_view utf8) {
+    return convert(utf8, Encoding::Utf8, Encoding::Gb18030);
+}
+
+std::string gb18030ToUtf8(std::string_view gb18030) {
+    return convert(gb18030, Encoding::Gb18030, Encoding::Utf8);
+}
+
+std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030) {
+    iconv_t handle = cachedHandle(Encoding::Gb18030, Encoding::Utf8);
+    std::vector<Utf8Piece> pieces;
+    OutputBuffer utf8;
+    while (!gb18030.empty()) {
+        const std::size_t validLength = appendConvertiblePrefix(handle, gb18030, utf8);
+        gb18030.remove_prefix(validLength);
+        if (gb18030.empty()) break;
+        // iconv stops at the first byte of a bad sequence; the bytes after it may yet form
+        // characters, so one byte at a time is stray.
+        if (validLength == 0 && !pieces.empty()) {
+            std::string_view& stray = pieces.back().strayBytes;
+            stray = std::string_view(stray.data(), stray.size() + 1);
+        } else {
+            pieces.push_back({utf8.take(), gb18030.substr(0, 1)});
+        }
+        gb18030.remove_prefix(1);
+    }
+    if (!utf8.empty()) pieces.push_back({utf8.take(), {}});
+    return pieces;
+}
+
+TextFormat detectFormat(std::string_view raw, bool webPage) {
+    TextFormat format;
+    for (const Encoding candidate : {Encoding::Utf8, Encoding::Utf16LE, Encoding::Utf16BE}) {
+        if (raw.starts_with(byteOrderMark(candidate))) {
+            format.encoding = candidate;
+            format.byteOrderMark = true;
+            break;
+        }
+    }
+    if (!format.byteOrderMark) {
+        if (isValidUtf8(raw)) {
+            format.encoding = Encoding::Utf8;
+        } else if (webPage) {
+            format.encoding = encodingForCharset(declaredCharset(raw));
+        }
+    }
+    format.crLf = hasLineEndsCrLf(raw, format.encoding);
+    return format;
+}
+
+std::string decodeText(std::string_view raw, const TextFormat& format) {
+    const std::string_view mark = byteOrderMark(format.encoding);
+    if (format.byteOrderMark && raw.starts_with(mark)) raw.remove_prefix(mark.size());
+    std::string converted;
+    if (format.encoding == Encoding::Gb18030) {
+        converted.assign(raw);
+    } else {
+        converted = convert(raw, format.encoding, Encoding::Gb18030);
+    }
+    if (format.crLf) return converted;
+    std::string result;
+    result.reserve(converted.size() + converted.size() / 16);
+    for (const char c : converted) {
+        if (c == '\n') result.push_back('\r');
+        result.push_back(c);
+    }
+    return result;
+}
+
+std::string encodeText(std::string_view engineText, const TextFormat& format) {
+    std::string lineEnds;
+    if (!format.crLf) {
+        lineEnds.reserve(engineText.size());
+        for (std::size_t pos = 0; pos < engineText.size(); ++pos) {
+            if (engineText[pos] == '\r' && pos + 1 < engineText.size() &&
+                engineText[pos + 1] == '\n') {
+                continue;
+            }
+            lineEnds.push_back(engineText[pos]);
+        }
+        engineText = lineEnds;
+    }
+    std::string result;
+    if (format.byteOrderMark) result.assign(byteOrderMark(format.encoding));
+    if (format.encoding == Encoding::Gb18030) {
+        result.append(engineText);
+    } else {
+        result.append(convert(engineText, Encoding::Gb18030, format.encoding));
+    }
+    return result;
+}
+
+}  // namespace lumetta::text

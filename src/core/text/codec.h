@@ -4,10 +4,13 @@
 //
 // Nothing is ever lost silently to a bad byte: bytes that are no valid character in the
 // source encoding pass through unchanged into GB18030 output (they are kept as stray bytes),
-// and become U+FFFD in UTF-8 or UTF-16 output.
+// and become U+FFFD in UTF-8 or UTF-16 output. A UTF-16 code unit that is no character (a lone
+// surrogate, an odd last byte) becomes U+FFFD in every output, since its bytes mean nothing in
+// another encoding.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumetta::text {
 
@@ -19,6 +22,15 @@ std::string_view encodingName(Encoding encoding);
 // UTF-8 -> GB18030 and GB18030 -> UTF-8.
 std::string utf8ToGb18030(std::string_view utf8);
 std::string gb18030ToUtf8(std::string_view gb18030);
+
+// GB18030 text cut at the bytes that are no valid character, for conversions that must keep
+// those bytes in place: each piece is a run of valid text as UTF-8 followed by the stray
+// bytes after it (none for the last piece). The views point into the argument.
+struct Utf8Piece {
+    std::string utf8;
+    std::string_view strayBytes;
+};
+std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030);
 
 // How a file's bytes are turned into engine text and back.
 struct TextFormat {
