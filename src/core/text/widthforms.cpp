@@ -55,39 +55,26 @@ const WidthTables& widthTables() {
 
 }  // namespace
 
+std::optional<std::string_view> halfWidthPartner(std::string_view character) {
+    if (character.size() != 2) return std::nullopt;
+    static const WidthTables& tables = widthTables();
+    const char* half = &tables.halfForm[twoByteIndex(character)];
+    if (*half == '\0') return std::nullopt;
+    return std::string_view(half, 1);
+}
+
 std::string halfWidthForms(std::string_view text) {
-    const WidthTables& tables = widthTables();
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = charLength(text, pos);
-        const std::string_view character = text.substr(pos, length);
-        const char half = length == 2 ? tables.halfForm[twoByteIndex(character)] : '\0';
-        if (half != '\0') {
-            result.push_back(half);
-        } else {
-            result.append(character);
-        }
-        pos += length;
-    }
-    return result;
+    return replaceCharacters(text, halfWidthPartner);
 }
 
 std::string fullWidthForms(std::string_view text) {
     const WidthTables& tables = widthTables();
-    std::string result;
-    result.reserve(text.size() * 2);
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = charLength(text, pos);
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (length == 1 && byte >= kFirstAscii && byte <= kLastAscii) {
-            result.append(tables.fullForm[byte - kFirstAscii]);
-        } else {
-            result.append(text.substr(pos, length));
-        }
-        pos += length;
-    }
-    return result;
+    return replaceCharacters(text, [&](std::string_view character) {
+        const auto byte = static_cast<unsigned char>(character[0]);
+        return character.size() == 1 && byte >= kFirstAscii && byte <= kLastAscii
+                   ? std::optional<std::string_view>(tables.fullForm[byte - kFirstAscii])
+                   : std::nullopt;
+    });
 }
 
 }  // namespace lumetta::text
