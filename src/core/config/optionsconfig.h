@@ -30,7 +30,7 @@ void writeInteger(IniFile& file, std::string_view key, long long value);
 std::string readMultiLineText(const IniFile& file, std::string_view key);
 void writeMultiLineText(IniFile& file, std::string_view key, std::string_view value);
 
-// The twenty flags (read in the start-up order), "首签名", "尾签名" and "首尾签名".
+// The twenty flags, "首签名", "尾签名" and "首尾签名"; a missing key reads as off or empty.
 void readOptions(const IniFile& file, engine::TypesetOptions& options);
 // The twenty flags in write order, then the signatures and "首尾签名".
 void writeOptions(IniFile& file, const engine::TypesetOptions& options);

@@ -2,6 +2,10 @@
 // Paragraph rejoining of a whole typeset text (GB18030, CR LF): line breaks after a closing
 // mark end a paragraph, every other break is removed, and the paragraph breaks are rebuilt
 // with the separator that the blank-line options ask for.
+//
+// Paragraph breaks come from the closing marks alone: the engine never places kIndentMark.
+// A kIndentMark that the text itself holds right before a CR LF is still honoured: the pair
+// becomes a paragraph break and the marker disappears.
 
 #include <string>
 #include <string_view>
@@ -10,7 +14,23 @@
 
 namespace lumetta::engine {
 
-// Reads blankLineBetween, twoBlankLinesBetween and indentBlankLines of `options`.
+// "$Xenvoq$行为艺术二$": stands for a surviving paragraph break while the others are removed.
+inline constexpr std::string_view kParagraphMark =
+    "$Xenvoq$\xD0\xD0\xCE\xAA\xD2\xD5\xCA\xF5\xB6\xFE$";
+// "$Xenvoq$行为艺术$": followed by CR LF, keeps that line break as a paragraph break.
+inline constexpr std::string_view kIndentMark = "$Xenvoq$\xD0\xD0\xCE\xAA\xD2\xD5\xCA\xF5$";
+
+// The closing marks: a line that ends in one of them ends its paragraph.
+// 。 ？ . ? ! ！ } 】 ] > 》 ” ' : ： ’
+inline constexpr std::string_view kClosingMarks[] = {
+    "\xA1\xA3", "\xA3\xBF", ".",        "?",        "!", "\xA3\xA1", "}",        "\xA1\xBF",
+    "]",        ">",        "\xA1\xB7", "\xA1\xB1", "'", ":",        "\xA3\xBA", "\xA1\xAF",
+};
+
+// Removes every line break that does not follow a closing mark (or kIndentMark), collapses
+// paragraph breaks that only the indentation separates, and turns each remaining paragraph
+// break into CR LF plus the blank lines that blankLineBetween or twoBlankLinesBetween ask for
+// (made of `indentation` under indentBlankLines). Linear in the length of the text.
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
                              const TypesetOptions& options);
 

@@ -15,7 +15,8 @@ namespace lumetta::engine {
 // for each macro. Two-digit fields are zero-padded; the year is not.
 std::string expandDateMacros(std::string_view templateText, const LocalClock& clock);
 
-// Removes lastHead and the CR LF after it from the front, and lastTail from the back.
+// Removes lastHead from the front, with the CR LF after it when one follows, and lastTail
+// from the back when it starts on a character there. The CR LF in front of the tail stays.
 void stripOldSignatures(text::ByteBuffer& buffer, const LastSignatures& last);
 
 // Puts the expanded head signature and CR LF in front, CR LF and the tail signature at the
