@@ -1,1 +1,29 @@
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "convertcommand.h"
+#include "diagnostics.h"
+#include "fileio.h"
+#include "optionscommand.h"
+#include "typesetcommand.h"
+
+int main(int argc, char** argv) {
+    using namespace lumetta::cli;
+    const ParseResult parsed = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) return reportUsageError(parsed.error);
+
+    const Arguments& arguments = parsed.arguments;
+    switch (arguments.command) {
+        case Command::Typeset:
+            return runTypesetCommand(arguments);
+        case Command::Convert:
+            return runConvertCommand(arguments);
+        case Command::Options:
+            return runOptionsCommand(arguments);
+        case Command::Help:
+            break;
+    }
+    std::string error;
+    return writeStandardOutput(usageText(), error) ? kExitSuccess : kExitFileError;
+}

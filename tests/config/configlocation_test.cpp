@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,13 +72,52 @@ TEST_F(ConfigLocationTest, AFolderNamedConfigIniBesideTheProgramIsNoConfiguratio
     EXPECT_EQ(configFilePath(context()), "/home/someone/.config/lumetta/config.ini");
 }
 
-// Root may write anywhere, so the read-only case only shows for other users.
-TEST_F(ConfigLocationTest, AReadOnlyFileBesideTheProgramIsLeftForTheUsersOwn) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write into read-only files";
+// Runs `check` as an unprivileged user: root may write anywhere, so a forked child drops to
+// "nobody" first. Returns what `check` returned.
+template <typename Check>
+bool asUnprivilegedUser(Check check) {
+    if (geteuid() != 0) return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+        _exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ConfigLocationTest, AFileBesideTheProgramNeedsItAndItsFolderWritable) {
+    using fs::perms;
+    const perms writableFile = perms::owner_read | perms::owner_write | perms::group_read |
+                               perms::group_write | perms::others_read | perms::others_write;
+    const perms readOnlyFile = perms::owner_read | perms::group_read | perms::others_read;
+    const perms writableFolder = perms::all;
+    const perms readOnlyFolder =
+        perms::all & ~(perms::owner_write | perms::group_write | perms::others_write);
+    const struct {
+        perms file;
+        perms folder;
+        bool besideExpected;
+    } cases[] = {
+        {writableFile, writableFolder, true},
+        {readOnlyFile, writableFolder, false},
+        {writableFile, readOnlyFolder, false},
+    };
+    fs::permissions(m_folder, perms::all & ~(perms::group_write | perms::others_write));
     const fs::path beside = m_program / "config.ini";
     std::ofstream(beside) << "[doradevozi]\n";
-    fs::permissions(beside, fs::perms::owner_read);
-    EXPECT_EQ(configFilePath(context()), "/home/someone/.config/lumetta/config.ini");
+    for (const auto& testCase : cases) {
+        fs::permissions(beside, testCase.file);
+        fs::permissions(m_program, testCase.folder);
+        const fs::path expected =
+            testCase.besideExpected ? beside : fs::path("/home/someone/.config/lumetta/config.ini");
+        const ConfigLocationContext given = context();
+        EXPECT_TRUE(asUnprivilegedUser([&] { return configFilePath(given) == expected; }))
+            << "file " << static_cast<int>(testCase.file) << ", folder "
+            << static_cast<int>(testCase.folder);
+    }
+    fs::permissions(m_program, perms::all);
 }
 
 }  // namespace

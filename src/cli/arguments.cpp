@@ -1,0 +1,330 @@
+#include "arguments.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace lumetta::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    R"(Usage: lumetta-cli [typeset] [OPTIONS] [FILE...]
+       lumetta-cli options [SOURCE OPTIONS]
+       lumetta-cli convert --to traditional|simplified [ENCODING OPTIONS] [-o FILE] [FILE]
+
+Typesets Chinese prose: each FILE in turn, or standard input when no FILE is given
+or FILE is "-". Several files share one engine state (quote pairing, last signatures);
+their results are written one after another, with nothing added between them.
+
+Source options (default: the user's config.ini, or the default options without one):
+  --config PATH            take the options and signatures from this config.ini
+  --defaults               the default options (as after restoring defaults), no signatures
+  --none                   every option off, no signatures
+  --set FIELD=0|1          set one option by field name or configuration key, after the
+                           source above; repeatable (see "lumetta-cli options")
+  --head-signature TEXT    the head signature (a line break in TEXT is kept; #YYYY #MM
+                           #DD #HH #II #SS stand for the date and time)
+  --tail-signature TEXT    the tail signature
+  --signatures             put the signatures around each result (a further pass
+                           replaces them rather than adding a second pair)
+  --no-signatures          add no signatures
+
+Encoding options:
+  --encoding auto|gbk|gb18030|utf-8
+                           input encoding (default auto: a byte-order mark, else valid
+                           UTF-8, else GB18030); gbk is the exact byte mode: the bytes
+                           go through unchanged, without decoding or line-end conversion
+  --output-encoding same|gbk|gb18030|utf-8
+                           output encoding (default same: the input's encoding and line
+                           ends, but UTF-8 when writing to a terminal)
+
+Other options:
+  --passes N               typeset N times in all; quote pairing starts afresh before
+                           every pass after the first
+  -o FILE                  write to FILE (replaced as a whole) instead of standard output
+  -h, --help               show this text
+
+Commands:
+  typeset                  the default command, described above
+  options                  list every option flag with its field name, configuration key
+                           and current value, and the signatures
+  convert --to traditional|simplified
+                           convert FILE or standard input to traditional or simplified
+                           characters
+
+The user's config.ini is the file named by LUMETTA_CONFIG; else config.ini beside the
+program when it exists there and is writable; else $XDG_CONFIG_HOME/lumetta/config.ini
+(~/.config/lumetta/config.ini). It is read as stored and never written.
+
+Exit status: 0 success; 1 an input could not be read or the output not written;
+2 a usage error.
+)";
+
+enum CommandSet : unsigned {
+    kTypeset = 1,
+    kConvert = 2,
+    kOptions = 4,
+};
+
+unsigned commandBit(Command command) {
+    switch (command) {
+        case Command::Typeset:
+            return kTypeset;
+        case Command::Convert:
+            return kConvert;
+        case Command::Options:
+            return kOptions;
+        case Command::Help:
+            break;
+    }
+    return 0;
+}
+
+std::string_view commandName(Command command) {
+    switch (command) {
+        case Command::Typeset:
+            return "typeset";
+        case Command::Convert:
+            return "convert";
+        case Command::Options:
+            return "options";
+        case Command::Help:
+            break;
+    }
+    return "help";
+}
+
+using Apply = std::string (*)(Arguments&, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    unsigned commands;
+    Apply apply;
+};
+
+std::string chooseBase(Arguments& arguments, OptionBase base) {
+    if (arguments.optionBase != OptionBase::UserConfig)
+        return "--config, --defaults and --none exclude one another";
+    arguments.optionBase = base;
+    return {};
+}
+
+std::string setFlag(Arguments& arguments, std::string_view value) {
+    const std::size_t equals = value.find('=');
+    const std::string_view name = value.substr(0, equals);
+    const std::string_view state =
+        equals == std::string_view::npos ? std::string_view() : value.substr(equals + 1);
+    if (equals == std::string_view::npos || (state != "0" && state != "1"))
+        return "--set needs FIELD=0 or FIELD=1, not '" + std::string(value) + "'";
+    const engine::OptionFlag* flag = engine::findOptionFlag(name);
+    if (!flag) return "--set: no option is called '" + std::string(name) + "'";
+    arguments.flagSettings.push_back({flag, state == "1"});
+    return {};
+}
+
+std::string setInputEncoding(Arguments& arguments, std::string_view value) {
+    if (value == "auto") {
+        arguments.inputEncoding = InputEncoding::Auto;
+    } else if (value == "gbk") {
+        arguments.inputEncoding = InputEncoding::Gbk;
+    } else if (value == "gb18030") {
+        arguments.inputEncoding = InputEncoding::Gb18030;
+    } else if (value == "utf-8") {
+        arguments.inputEncoding = InputEncoding::Utf8;
+    } else {
+        return "--encoding: '" + std::string(value) + "' is not auto, gbk, gb18030 or utf-8";
+    }
+    return {};
+}
+
+std::string setOutputEncoding(Arguments& arguments, std::string_view value) {
+    if (value == "same") {
+        arguments.outputEncoding = OutputEncoding::Same;
+    } else if (value == "gbk" || value == "gb18030") {
+        arguments.outputEncoding = OutputEncoding::Gb18030;
+    } else if (value == "utf-8") {
+        arguments.outputEncoding = OutputEncoding::Utf8;
+    } else {
+        return "--output-encoding: '" + std::string(value) + "' is not same, gbk, gb18030 or utf-8";
+    }
+    return {};
+}
+
+std::string setPasses(Arguments& arguments, std::string_view value) {
+    int passes = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), passes);
+    if (error != std::errc() || end != value.data() + value.size() || passes < 1)
+        return "--passes needs a whole number of at least 1, not '" + std::string(value) + "'";
+    arguments.passes = passes;
+    return {};
+}
+
+std::string setScriptTarget(Arguments& arguments, std::string_view value) {
+    if (value == "traditional") {
+        arguments.convertTo = ScriptTarget::Traditional;
+    } else if (value == "simplified") {
+        arguments.convertTo = ScriptTarget::Simplified;
+    } else {
+        return "--to: '" + std::string(value) + "' is not traditional or simplified";
+    }
+    return {};
+}
+
+constexpr unsigned kOptionSource = kTypeset | kOptions;
+constexpr unsigned kTextInOut = kTypeset | kConvert;
+
+const std::array<OptionSpec, 14> kOptionSpecs{{
+    {"--config", true, kOptionSource,
+     [](Arguments& a, std::string_view v) {
+         a.configPath = v;
+         return chooseBase(a, OptionBase::ConfigFile);
+     }},
+    {"--defaults", false, kOptionSource,
+     [](Arguments& a, std::string_view) { return chooseBase(a, OptionBase::Defaults); }},
+    {"--none", false, kOptionSource,
+     [](Arguments& a, std::string_view) { return chooseBase(a, OptionBase::None); }},
+    {"--set", true, kOptionSource, setFlag},
+    {"--head-signature", true, kOptionSource,
+     [](Arguments& a, std::string_view v) {
+         a.headSignature = v;
+         return std::string();
+     }},
+    {"--tail-signature", true, kOptionSource,
+     [](Arguments& a, std::string_view v) {
+         a.tailSignature = v;
+         return std::string();
+     }},
+    {"--signatures", false, kOptionSource,
+     [](Arguments& a, std::string_view) {
+         a.signaturesEnabled = true;
+         return std::string();
+     }},
+    {"--no-signatures", false, kOptionSource,
+     [](Arguments& a, std::string_view) {
+         a.signaturesEnabled = false;
+         return std::string();
+     }},
+    {"--encoding", true, kTextInOut, setInputEncoding},
+    {"--output-encoding", true, kTextInOut, setOutputEncoding},
+    {"--passes", true, kTypeset, setPasses},
+    {"-o", true, kTextInOut,
+     [](Arguments& a, std::string_view v) {
+         if (v.empty()) return std::string("-o needs a file name");
+         a.outputPath = v;
+         return std::string();
+     }},
+    {"--to", true, kConvert, setScriptTarget},
+    {"--help", false, kTypeset | kConvert | kOptions,
+     [](Arguments& a, std::string_view) {
+         a.command = Command::Help;
+         return std::string();
+     }},
+}};
+
+// Planned for later: named here so that they are refused as such rather than as unknown.
+constexpr std::array<std::string_view, 4> kNotYetAvailable{"--output-dir", "--merge", "html2text",
+                                                           "stats"};
+
+bool isNotYetAvailable(std::string_view word) {
+    return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), word) !=
+           kNotYetAvailable.end();
+}
+
+const OptionSpec* findOptionSpec(std::string_view name) {
+    for (const OptionSpec& spec : kOptionSpecs)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+std::string checkCompleteness(const Arguments& arguments) {
+    switch (arguments.command) {
+        case Command::Convert:
+            if (!arguments.convertTo) return "convert needs --to traditional or --to simplified";
+            if (arguments.inputPaths.size() > 1) return "convert takes at most one FILE";
+            break;
+        case Command::Options:
+            if (!arguments.inputPaths.empty()) return "options takes no FILE";
+            break;
+        case Command::Typeset:
+        case Command::Help:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    ParseResult result;
+    Arguments& arguments = result.arguments;
+    std::size_t index = 0;
+    if (!args.empty()) {
+        const std::string& first = args.front();
+        if (isNotYetAvailable(first)) {
+            result.error = first + " is not available yet";
+            return result;
+        }
+        if (first == "typeset" || first == "convert" || first == "options") {
+            arguments.command = first == "typeset"   ? Command::Typeset
+                                : first == "convert" ? Command::Convert
+                                                     : Command::Options;
+            ++index;
+        }
+    }
+
+    bool optionsEnded = false;
+    for (; index < args.size(); ++index) {
+        const std::string_view arg = args[index];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
+            arguments.inputPaths.emplace_back(arg);
+            continue;
+        }
+
+        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const OptionSpec* spec = findOptionSpec(name == "-h" ? std::string_view("--help") : name);
+        if (!spec) {
+            result.error = isNotYetAvailable(name) ? std::string(name) + " is not available yet"
+                                                   : "unknown option " + std::string(name);
+            return result;
+        }
+        if (!(spec->commands & commandBit(arguments.command))) {
+            result.error = std::string(name) + " does not apply to the " +
+                           std::string(commandName(arguments.command)) + " command";
+            return result;
+        }
+
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!spec->takesValue) {
+                result.error = std::string(name) + " takes no value";
+                return result;
+            }
+            value = arg.substr(equals + 1);
+        } else if (spec->takesValue) {
+            if (index + 1 >= args.size()) {
+                result.error = std::string(name) + " needs a value";
+                return result;
+            }
+            value = args[++index];
+        }
+
+        result.error = spec->apply(arguments, value);
+        if (!result.ok() || arguments.command == Command::Help) return result;
+    }
+
+    result.error = checkCompleteness(arguments);
+    return result;
+}
+
+std::string_view usageText() {
+    return kUsage;
+}
+
+}  // namespace lumetta::cli

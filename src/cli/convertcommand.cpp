@@ -1,0 +1,16 @@
+#include "convertcommand.h"
+
+#include "engine/scriptconversion.h"
+#include "textjob.h"
+
+namespace lumetta::cli {
+
+int runConvertCommand(const Arguments& arguments) {
+    const bool toTraditional = arguments.convertTo == ScriptTarget::Traditional;
+    return runTextJob(arguments, [toTraditional](std::string_view text) {
+        return toTraditional ? engine::convertToTraditional(text)
+                             : engine::convertToSimplified(text);
+    });
+}
+
+}  // namespace lumetta::cli

@@ -1,0 +1,39 @@
+#include "encodingchoice.h"
+
+#include <utility>
+
+namespace lumetta::cli {
+
+std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding) {
+    if (encoding == InputEncoding::Gbk) return std::nullopt;
+    text::TextFormat format = text::detectFormat(raw);
+    const text::Encoding forced =
+        encoding == InputEncoding::Utf8 ? text::Encoding::Utf8 : text::Encoding::Gb18030;
+    if (encoding != InputEncoding::Auto && format.encoding != forced) {
+        // A byte-order mark belongs to the detected encoding; the forced one has none.
+        format = {forced, false, format.crLf};
+    }
+    return format;
+}
+
+std::string encodeOutput(std::string&& result, const std::optional<text::TextFormat>& format,
+                         OutputEncoding encoding, bool toTerminal) {
+    if (encoding == OutputEncoding::Same && toTerminal) encoding = OutputEncoding::Utf8;
+
+    if (!format) {
+        if (encoding == OutputEncoding::Utf8) return text::gb18030ToUtf8(result);
+        return std::move(result);
+    }
+
+    text::TextFormat target = *format;
+    if (encoding == OutputEncoding::Utf8) {
+        const bool keepMark =
+            format->encoding == text::Encoding::Utf8 && format->byteOrderMark && !toTerminal;
+        target = {text::Encoding::Utf8, keepMark, format->crLf};
+    } else if (encoding == OutputEncoding::Gb18030) {
+        target = {text::Encoding::Gb18030, false, format->crLf};
+    }
+    return text::encodeText(result, target);
+}
+
+}  // namespace lumetta::cli

@@ -1,0 +1,84 @@
+#include "optionsource.h"
+
+#include <filesystem>
+
+#include "config/configlocation.h"
+#include "config/inifile.h"
+#include "config/optionsconfig.h"
+#include "text/codec.h"
+
+namespace lumetta::cli {
+
+namespace {
+
+bool readConfigFile(const std::string& path, engine::TypesetOptions& options, std::string& error) {
+    config::IniFile file;
+    std::string reason;
+    if (!config::IniFile::load(path, file, &reason)) {
+        error = "cannot read " + path + ": " + reason;
+        return false;
+    }
+    options = {};
+    config::readOptions(file, options);
+    return true;
+}
+
+bool readBase(const Arguments& arguments, ResolvedOptions& resolved, std::string& error) {
+    switch (arguments.optionBase) {
+        case OptionBase::Defaults:
+            resolved.options = engine::defaultOptions();
+            resolved.source = "the default options (--defaults)";
+            return true;
+        case OptionBase::None:
+            resolved.options = {};
+            resolved.source = "every option off (--none)";
+            return true;
+        case OptionBase::ConfigFile: {
+            std::error_code ignored;
+            if (!std::filesystem::exists(arguments.configPath, ignored)) {
+                error = "cannot read " + arguments.configPath + ": no such file";
+                return false;
+            }
+            resolved.source = arguments.configPath;
+            return readConfigFile(arguments.configPath, resolved.options, error);
+        }
+        case OptionBase::UserConfig:
+            break;
+    }
+    const std::string path = config::configFilePath().string();
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        resolved.options = engine::defaultOptions();
+        resolved.source = "the default options (there is no " + path + ")";
+        return true;
+    }
+    resolved.source = path;
+    return readConfigFile(path, resolved.options, error);
+}
+
+}  // namespace
+
+bool resolveOptions(const Arguments& arguments, ResolvedOptions& resolved, std::string& error) {
+    if (!readBase(arguments, resolved, error)) return false;
+    engine::TypesetOptions& options = resolved.options;
+    for (const FlagSetting& setting : arguments.flagSettings)
+        options.*(setting.flag->member) = setting.on;
+    if (arguments.headSignature)
+        options.headSignature = signatureFromArgument(*arguments.headSignature);
+    if (arguments.tailSignature)
+        options.tailSignature = signatureFromArgument(*arguments.tailSignature);
+    if (arguments.signaturesEnabled) options.signaturesEnabled = *arguments.signaturesEnabled;
+    return true;
+}
+
+std::string signatureFromArgument(std::string_view utf8) {
+    std::string withCrLf;
+    withCrLf.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\n' && (i == 0 || utf8[i - 1] != '\r')) withCrLf += '\r';
+        withCrLf += utf8[i];
+    }
+    return text::utf8ToGb18030(withCrLf);
+}
+
+}  // namespace lumetta::cli

@@ -1,0 +1,82 @@
+#include "textjob.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "diagnostics.h"
+#include "encodingchoice.h"
+#include "fileio.h"
+
+namespace lumetta::cli {
+
+namespace {
+
+bool isStandardStream(const std::string& path) {
+    return path == "-";
+}
+
+bool readInput(const std::string& path, InputBytes& bytes) {
+    std::string reason;
+    const bool ok =
+        isStandardStream(path) ? bytes.readStandardInput(reason) : bytes.readFile(path, reason);
+    if (!ok)
+        printError("cannot read " + (isStandardStream(path) ? "standard input" : path) + ": " +
+                   reason);
+    return ok;
+}
+
+bool writeOutput(const Arguments& arguments, std::string_view bytes) {
+    std::string reason;
+    if (arguments.outputPath) {
+        if (writeFileAtomically(*arguments.outputPath, bytes, reason)) return true;
+        printError("cannot write " + *arguments.outputPath + ": " + reason);
+        return false;
+    }
+    if (writeStandardOutput(bytes, reason)) return true;
+    printError("cannot write standard output: " + reason);
+    return false;
+}
+
+}  // namespace
+
+int runTextJob(const Arguments& arguments, const TextTransform& transform) {
+    const std::vector<std::string> standardInputOnly{"-"};
+    const std::vector<std::string>& inputs =
+        arguments.inputPaths.empty() ? standardInputOnly : arguments.inputPaths;
+    const bool toTerminal = !arguments.outputPath && isatty(STDOUT_FILENO) == 1;
+
+    std::string output;
+    bool anyRead = false;
+    bool allRead = true;
+    for (const std::string& path : inputs) {
+        std::optional<text::TextFormat> format;
+        std::string result;
+        {  // the input and its decoded text are released before the result is encoded
+            InputBytes raw;
+            if (!readInput(path, raw)) {
+                allRead = false;
+                continue;
+            }
+            format = inputFormat(raw.view(), arguments.inputEncoding);
+            std::string decoded;
+            if (format) decoded = text::decodeText(raw.view(), *format);
+            result = transform(format ? std::string_view(decoded) : raw.view());
+        }
+        std::string encoded =
+            encodeOutput(std::move(result), format, arguments.outputEncoding, toTerminal);
+        if (!anyRead) {
+            output = std::move(encoded);
+        } else {
+            output += encoded;
+        }
+        anyRead = true;
+    }
+
+    if (anyRead && !writeOutput(arguments, output)) return kExitFileError;
+    return allRead ? kExitSuccess : kExitFileError;
+}
+
+}  // namespace lumetta::cli

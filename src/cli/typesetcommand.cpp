@@ -1,0 +1,32 @@
+#include "typesetcommand.h"
+
+#include "diagnostics.h"
+#include "engine/enginestate.h"
+#include "engine/typeset.h"
+#include "optionsource.h"
+#include "terminalprogress.h"
+#include "textjob.h"
+
+namespace lumetta::cli {
+
+int runTypesetCommand(const Arguments& arguments) {
+    ResolvedOptions resolved;
+    std::string error;
+    if (!resolveOptions(arguments, resolved, error)) {
+        printError(error);
+        return kExitFileError;
+    }
+
+    engine::EngineState state;
+    TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
+    return runTextJob(arguments, [&](std::string_view text) {
+        std::string result = engine::typesetText(text, resolved.options, state, progress);
+        for (int pass = 2; pass <= arguments.passes; ++pass) {
+            state.quotes.reset();
+            result = engine::typesetText(result, resolved.options, state, progress);
+        }
+        return result;
+    });
+}
+
+}  // namespace lumetta::cli

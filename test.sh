@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds everything in build/ and runs every test; then builds
+# again with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs the core
+# and command-line tests there. Exits non-zero on the first failure.
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
+
+run_tests() {
+    local dir=$1
+    shift
+    (cd "$dir" && ctest --output-on-failure -j "$(nproc)" "$@")
+}
+
+install_packages
+
+build_tree "$lumetta_root/build"
+run_tests "$lumetta_root/build"
+
+build_tree "$lumetta_root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_SANITIZERS=ON
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1} \
+    UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+    run_tests "$lumetta_root/build-asan" -L 'core|cli'

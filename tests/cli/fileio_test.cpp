@@ -1,0 +1,112 @@
+#include "fileio.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+namespace lumetta::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumetta-fileio-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path path(const std::string& name) const { return m_folder / name; }
+
+    static void put(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::string contents(const fs::path& file) {
+        std::ifstream stream(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(stream), {}};
+    }
+    std::size_t entryCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), {}));
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(FileIoTest, ReadsWholeFilesWithNulsAndStrayBytes) {
+    const std::string bytes("\xC4\xE3\x00\x80\xFF\r\n\x81", 8);
+    put(path("in.txt"), bytes);
+    put(path("empty.txt"), "");
+    std::string error;
+    InputBytes read;
+    ASSERT_TRUE(read.readFile(path("in.txt"), error)) << error;
+    EXPECT_EQ(read.view(), bytes);
+    InputBytes moved = std::move(read);
+    EXPECT_EQ(moved.view(), bytes);
+    ASSERT_TRUE(moved.readFile(path("empty.txt"), error)) << error;
+    EXPECT_EQ(moved.view(), "");
+}
+
+TEST_F(FileIoTest, ReadsFilesThatReportNoSize) {
+    InputBytes read;
+    std::string error;
+    ASSERT_TRUE(read.readFile("/proc/self/status", error)) << error;
+    EXPECT_NE(read.view().find("Pid:"), std::string_view::npos);
+}
+
+TEST_F(FileIoTest, ReadFailuresSayWhy) {
+    InputBytes read;
+    std::string error;
+    EXPECT_FALSE(read.readFile(path("missing.txt"), error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_FALSE(read.readFile(m_folder.string(), error));
+    EXPECT_EQ(error, "Is a directory");
+}
+
+TEST_F(FileIoTest, ReplacesAFileKeepingItsPermissionsAndLeavingNoTemporaryFile) {
+    const fs::path target = path("out.txt");
+    put(target, "old content that is longer");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "new", error)) << error;
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entryCount(), 1u);
+}
+
+TEST_F(FileIoTest, WritesThroughASymbolicLink) {
+    put(path("real.txt"), "old");
+    fs::create_symlink("real.txt", path("link.txt"));
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path("link.txt"), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(contents(path("real.txt")), "new");
+}
+
+TEST_F(FileIoTest, WriteFailuresSayWhyAndLeaveNothingBehind) {
+    const struct {
+        std::string target;
+        std::string reason;
+    } cases[] = {
+        {path("missing-folder/out.txt"), "No such file or directory"},
+        {path("sub"), "Is a directory"},
+    };
+    fs::create_directory(path("sub"));
+    for (const auto& testCase : cases) {
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(testCase.target, "text", error)) << testCase.target;
+        EXPECT_EQ(error, testCase.reason) << testCase.target;
+    }
+    EXPECT_EQ(entryCount(), 1u);  // only "sub"
+}
+
+}  // namespace
+}  // namespace lumetta::cli
