@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace lumetta::text {
 namespace {
@@ -76,6 +77,32 @@ TEST(Trim, RemovesAsciiAndFullWidthSpaces) {
     }
     EXPECT_TRUE(isBlank(" \xA1\xA1"));
     EXPECT_FALSE(isBlank(" \xA1\xA2"));
+}
+
+TEST(LineSplitter, SplitsAtEveryCrLfOnly) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a", ""}},
+        {"\r\n\r\n", {"", "", ""}},
+        {"a\nb\rc\r\r\nd\n\r\n", {"a\nb\rc\r", "d\n", ""}},
+        {"0123456789abcdef\r\n0123456789abcdef\r\n\r", {"0123456789abcdef", "0123456789abcdef", "\r"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        LineSplitter splitter(c.text);
+        for (std::string_view line; splitter.next(line);) lines.emplace_back(line);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(LineSplitter::countLines(c.text), c.lines.size()) << c.text;
+    }
+    std::string_view line;
+    LineSplitter emptyLine("", /*emptyTextIsALine=*/true);
+    EXPECT_TRUE(emptyLine.next(line));
+    EXPECT_EQ(line, "");
+    EXPECT_FALSE(emptyLine.next(line));
 }
 
 }  // namespace

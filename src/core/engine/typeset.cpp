@@ -1,5 +1,8 @@
 #include "engine/typeset.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/noise.h"
 #include "engine/punctuation.h"
 #include "engine/quotes.h"
@@ -50,22 +53,69 @@ class SpaceNormaliser {
 public:
     // The text normalised: the text itself when nothing changes, else a view of `m_scratch`.
     std::string_view operator()(std::string_view text) {
-        std::size_t special = findSpecial(text, 0);
-        if (special == std::string_view::npos) return text;
+        const Candidates found = findCandidates(text);
+        if (!found.tab && !found.specialPair) return text;
         m_scratch.clear();
-        std::size_t copied = 0;
-        do {
-            m_scratch.append(text.substr(copied, special - copied));
-            const bool isTab = text[special] == '\t';
-            if (!isTab) m_scratch.append(text::kFullWidthSpace);
-            copied = special + (isTab ? 1 : 2);
-            special = findSpecial(text, copied);
-        } while (special != std::string_view::npos);
-        m_scratch.append(text.substr(copied));
+        if (found.specialPair) {
+            replaceSpecials(text);
+        } else {
+            // A TAB is always a character of its own: no need to walk the characters.
+            for (std::size_t tab; (tab = text.find('\t')) != std::string_view::npos;) {
+                m_scratch.append(text.substr(0, tab));
+                text.remove_prefix(tab + 1);
+            }
+            m_scratch.append(text);
+        }
         return m_scratch;
     }
 
 private:
+    struct Candidates {
+        bool tab = false;
+        bool specialPair = false;  // the bytes A3 A0 or AA A5, not yet known to be characters
+    };
+
+    // A quick byte test that rules out most lines before characters are walked. Eight bytes
+    // are tested at a time for the bytes 09, A0 and A5; only a word that holds one is looked
+    // at closely.
+    static Candidates findCandidates(std::string_view text) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        const auto mayHoldByte = [](std::uint64_t word, unsigned char byte) {
+            const std::uint64_t differences = word ^ (kOnes * byte);
+            return (differences - kOnes) & ~differences & kHighBits;
+        };
+        Candidates found;
+        const auto inspect = [&](std::size_t pos) {
+            const auto current = static_cast<unsigned char>(text[pos]);
+            const auto previous = pos > 0 ? static_cast<unsigned char>(text[pos - 1]) : 0u;
+            found.tab |= current == '\t';
+            found.specialPair |=
+                (current == 0xA0 && previous == 0xA3) || (current == 0xA5 && previous == 0xAA);
+        };
+        std::size_t pos = 0;
+        for (; pos + 8 <= text.size() && !found.specialPair; pos += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + pos, 8);
+            if (mayHoldByte(word, '\t') | mayHoldByte(word, 0xA0) | mayHoldByte(word, 0xA5))
+                for (std::size_t i = pos; i < pos + 8; ++i) inspect(i);
+        }
+        for (; pos < text.size(); ++pos) inspect(pos);
+        return found;
+    }
+
+    void replaceSpecials(std::string_view text) {
+        std::size_t copied = 0;
+        for (std::size_t special = findSpecial(text, 0); special != std::string_view::npos;
+             special = findSpecial(text, copied)) {
+            m_scratch.append(text.substr(copied, special - copied));
+            const bool isTab = text[special] == '\t';
+            if (!isTab) m_scratch.append(text::kFullWidthSpace);
+            copied = special + (isTab ? 1 : 2);
+        }
+        m_scratch.append(text.substr(copied));
+    }
+
     // Index of the first TAB, A3 A0 or AA A5 character at or after character start `pos`.
     static std::size_t findSpecial(std::string_view text, std::size_t pos) {
         while (pos < text.size()) {

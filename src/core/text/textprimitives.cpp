@@ -141,11 +141,13 @@ bool LineSplitter::next(std::string_view& line) {
 
 std::size_t LineSplitter::countLines(std::string_view text) {
     if (text.empty()) return 0;
-    std::size_t count = 1;
-    for (std::size_t at = text.find(kCrLf); at != std::string_view::npos;
-         at = text.find(kCrLf, at + kCrLf.size()))
-        ++count;
-    return count;
+    // A branch-free count that the compiler turns into vector code: much faster than
+    // searching for every CR LF on texts of short lines.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t breaks = 0;
+    for (std::size_t pos = 1; pos < text.size(); ++pos)
+        breaks += static_cast<std::size_t>((bytes[pos] == '\n') & (bytes[pos - 1] == '\r'));
+    return breaks + 1;
 }
 
 }  // namespace lumetta::text
