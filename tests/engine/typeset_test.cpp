@@ -86,6 +86,8 @@ TEST(TypesetText, ArrangesParagraphs) {
         {"the empty text stays empty with line breaks kept", keepBreaks, "", ""},
         {"a tab never joins a stray byte into a character", TypesetOptions{},
          "\xAA\t\xA5", "\xAA\xA5"},
+        {"A3 A0 across two characters is no space", TypesetOptions{}, "\t\xB0\xA3\xA0",
+         "\xB0\xA3\xA0"},
         {"bad bytes pass through", defaults, std::string("\x80\xFF\x81\0x", 5),
          kIndent + std::string("\x80\xFF\x81\0x", 5)},
     };
