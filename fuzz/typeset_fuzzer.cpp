@@ -1,0 +1,154 @@
+// libFuzzer target for typesetText.
+//
+// The first three bytes of an input choose the run, the rest is the text:
+//   bytes 0 and 1  one bit per engine flag, in the order of kEngineFlags;
+//   byte 2         bit 0 signatures on (short templates with date macros), bit 1 batch mode,
+//                  bits 2 and 3 both set: the script conversions may run (see below),
+//                  bit 7 layout mode: only the layout flags, and a second run must change
+//                  nothing.
+// Every input is typeset, then its output typeset again on the same EngineState, so that the
+// second run strips the signatures the first one added and continues the quote pairing.
+//
+// Besides the sanitizers' findings, two properties abort the run when broken:
+//   - all flags off, signatures off: the output is the input with A3 A0 and AA A5 turned into
+//     A1 A1, tabs deleted and trailing line breaks removed, nothing else (no byte lost);
+//   - layout mode (indent, trim, drop blank lines; signatures as chosen; tabs removed from
+//     the input first): typesetting the output again gives the same text.
+//
+// The script conversions run only when two extra bits agree: the conversion library is not
+// instrumented (the fuzzer learns nothing inside it) and it costs far more per byte than every
+// other stage, while its output is ordinary text for the stages after it. Inputs with both bits
+// set (a quarter of all control bytes) still send converted text on through tail clean-up,
+// rejoining and signatures.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/enginestate.h"
+#include "engine/typeset.h"
+#include "engine/typesetoptions.h"
+#include "engine/typesetprogress.h"
+#include "text/textprimitives.h"
+
+namespace {
+
+using lumetta::engine::TypesetOptions;
+
+// The sixteen flags the engine reads; the other four belong to the editor run and the shell.
+constexpr std::array<bool TypesetOptions::*, 16> kEngineFlags{
+    &TypesetOptions::fullWidthIndent,    &TypesetOptions::indentParagraphs,
+    &TypesetOptions::trimParagraphs,     &TypesetOptions::fixLineBreaks,
+    &TypesetOptions::blankLineBetween,   &TypesetOptions::twoBlankLinesBetween,
+    &TypesetOptions::joinBrokenLines,    &TypesetOptions::toTraditional,
+    &TypesetOptions::toSimplified,       &TypesetOptions::fullToHalfWidth,
+    &TypesetOptions::halfToFullWidth,    &TypesetOptions::fixPunctuation,
+    &TypesetOptions::fixQuotes,          &TypesetOptions::stripLeadingNoise,
+    &TypesetOptions::stripTrailingNoise, &TypesetOptions::indentBlankLines,
+};
+
+constexpr std::size_t kHeaderBytes = 3;
+constexpr unsigned kSignaturesBit = 0x01;
+constexpr unsigned kBatchModeBit = 0x02;
+constexpr unsigned kScriptConversionBits = 0x0C;
+constexpr unsigned kLayoutModeBit = 0x80;
+
+struct Run {
+    TypesetOptions options;
+    bool batchMode = false;
+    bool layoutMode = false;
+    std::string text;
+};
+
+Run decode(const std::uint8_t* data, std::size_t size) {
+    Run run;
+    const unsigned flagBits = data[0] | (data[1] << 8);
+    const unsigned control = data[2];
+    run.text.assign(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
+    run.batchMode = control & kBatchModeBit;
+    run.layoutMode = control & kLayoutModeBit;
+
+    if (run.layoutMode) {
+        run.options.indentParagraphs = true;
+        run.options.trimParagraphs = true;
+        run.options.fixLineBreaks = true;
+        run.options.fullWidthIndent = flagBits & 1;
+        // Deleting a tab can join a stray A3 and A0 into the byte pair that the next run turns
+        // into a full-width space: a fixed point exists only for texts without tabs. The
+        // pass-through property covers tabs.
+        std::erase(run.text, '\t');
+    } else {
+        for (std::size_t i = 0; i < kEngineFlags.size(); ++i)
+            run.options.*kEngineFlags[i] = (flagBits >> i) & 1;
+        if ((control & kScriptConversionBits) != kScriptConversionBits) {
+            run.options.toTraditional = false;
+            run.options.toSimplified = false;
+        }
+    }
+
+    if (control & kSignaturesBit) {
+        run.options.signaturesEnabled = true;
+        run.options.headSignature = "#YYYY-#MM-#DD \xC7\xA9\xC3\xFB";  // 签名
+        run.options.tailSignature = "\r\n\xA1\xAA #HH:#II:#SS\r\n";    // —
+    }
+    return run;
+}
+
+bool anyEngineFlag(const TypesetOptions& options) {
+    for (const auto flag : kEngineFlags)
+        if (options.*flag) return true;
+    return false;
+}
+
+// What the engine makes of a text with every stage off.
+std::string passedThrough(std::string_view text) {
+    using lumetta::text::replaceAll;
+    std::string expected = replaceAll(text, "\xA3\xA0", "\xA1\xA1");
+    expected = replaceAll(expected, "\xAA\xA5", "\xA1\xA1");
+    std::erase(expected, '\t');
+    while (expected.ends_with("\r\n")) expected.resize(expected.size() - 2);
+    return expected;
+}
+
+void printEscaped(const char* label, std::string_view bytes) {
+    std::fprintf(stderr, "%s (%zu bytes): \"", label, bytes.size());
+    for (const unsigned char byte : bytes) std::fprintf(stderr, "\\x%02X", byte);
+    std::fprintf(stderr, "\"\n");
+}
+
+void requireEqual(std::string_view actual, std::string_view expected, const char* property) {
+    if (actual == expected) return;
+    std::fprintf(stderr, "property broken: %s\n", property);
+    printEscaped("expected", expected);
+    printEscaped("actual  ", actual);
+    std::abort();
+}
+
+lumetta::engine::LocalTime fixedTime() {
+    return {2026, 3, 5, 9, 7, 4};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < kHeaderBytes) return 0;
+    const Run run = decode(data, size);
+
+    lumetta::engine::EngineState state;
+    state.clock = fixedTime;
+    lumetta::engine::SilentProgress progress;
+
+    const std::string first =
+        lumetta::engine::typesetText(run.text, run.options, state, progress, run.batchMode);
+    const std::string second =
+        lumetta::engine::typesetText(first, run.options, state, progress, run.batchMode);
+
+    if (!anyEngineFlag(run.options) && !run.options.signaturesEnabled)
+        requireEqual(first, passedThrough(run.text), "every stage off passes the text through");
+    if (run.layoutMode) requireEqual(second, first, "typesetting the output again changes nothing");
+    return 0;
+}
