@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/typesetoptions.h"
+#include "support/temporaryfolder.h"
 
 extern char** environ;
 
@@ -44,26 +44,12 @@ struct RunResult {
     std::string err;
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public testsupport::TemporaryFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumetta-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_userConfig = m_folder / "user-config.ini";
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    fs::path path(const std::string& name) const { return m_folder / name; }
-
-    fs::path put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-        return path(name);
-    }
-
-    static std::string contents(const fs::path& file) {
-        std::ifstream stream(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), {}};
+        TemporaryFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_userConfig = path("user-config.ini");
     }
 
     // Runs lumetta-cli with `input` on standard input. `terminalFd` (1 or 2) is connected to a
@@ -150,7 +136,6 @@ protected:
         return result;
     }
 
-    fs::path m_folder;
     fs::path m_userConfig;  // what LUMETTA_CONFIG names; absent unless a test writes it
 };
 

@@ -1,44 +1,19 @@
 #include "fileio.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
+
+#include "support/temporaryfolder.h"
 
 namespace lumetta::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileIoTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumetta-fileio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    fs::path path(const std::string& name) const { return m_folder / name; }
-
-    static void put(const fs::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-    static std::string contents(const fs::path& file) {
-        std::ifstream stream(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), {}};
-    }
-    std::size_t entryCount() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_folder), {}));
-    }
-
-    fs::path m_folder;
-};
+class FileIoTest : public testsupport::TemporaryFolderTest {};
 
 TEST_F(FileIoTest, ReadsWholeFilesWithNulsAndStrayBytes) {
     const std::string bytes("\xC4\xE3\x00\x80\xFF\r\n\x81", 8);
@@ -66,7 +41,7 @@ TEST_F(FileIoTest, ReadFailuresSayWhy) {
     std::string error;
     EXPECT_FALSE(read.readFile(path("missing.txt"), error));
     EXPECT_EQ(error, "No such file or directory");
-    EXPECT_FALSE(read.readFile(m_folder.string(), error));
+    EXPECT_FALSE(read.readFile(folder().string(), error));
     EXPECT_EQ(error, "Is a directory");
 }
 

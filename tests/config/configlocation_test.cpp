@@ -5,26 +5,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "support/temporaryfolder.h"
 
 namespace lumetta::config {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ConfigLocationTest : public ::testing::Test {
+// The program's folder is "bin" inside the temporary folder.
+class ConfigLocationTest : public testsupport::TemporaryFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumetta-location-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_program = m_folder / "bin";
+        TemporaryFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_program = path("bin");
         fs::create_directory(m_program);
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
     ConfigLocationContext context() const {
         ConfigLocationContext context;
@@ -33,7 +32,6 @@ protected:
         return context;
     }
 
-    fs::path m_folder;
     fs::path m_program;
 };
 
@@ -60,7 +58,7 @@ TEST_F(ConfigLocationTest, FollowsTheEnvironmentWithoutAFileBesideTheProgram) {
 
 TEST_F(ConfigLocationTest, AWritableFileBesideTheProgramIsUsedUnlessLumettaConfigIsSet) {
     const fs::path beside = m_program / "config.ini";
-    std::ofstream(beside) << "[doradevozi]\n";
+    put(beside, "[doradevozi]\n");
     ConfigLocationContext given = context();
     EXPECT_EQ(configFilePath(given), beside);
     given.lumettaConfig = "/elsewhere.ini";
@@ -104,9 +102,9 @@ TEST_F(ConfigLocationTest, AFileBesideTheProgramNeedsItAndItsFolderWritable) {
         {readOnlyFile, writableFolder, false},
         {writableFile, readOnlyFolder, false},
     };
-    fs::permissions(m_folder, perms::all & ~(perms::group_write | perms::others_write));
+    fs::permissions(folder(), perms::all & ~(perms::group_write | perms::others_write));
     const fs::path beside = m_program / "config.ini";
-    std::ofstream(beside) << "[doradevozi]\n";
+    put(beside, "[doradevozi]\n");
     for (const auto& testCase : cases) {
         fs::permissions(beside, testCase.file);
         fs::permissions(m_program, testCase.folder);

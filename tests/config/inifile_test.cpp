@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+
+#include "support/temporaryfolder.h"
 
 namespace lumetta::config {
 namespace {
@@ -92,34 +92,15 @@ TEST(IniFile, AppendsNewKeysAfterTheLastKeyOfTheirSection) {
     EXPECT_EQ(empty.bytes(), "[s]\r\nk=v\r\n");
 }
 
-class IniFileOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inifile_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    static std::string contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::size_t entriesInFolder() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
-    }
-
-    fs::path m_folder;
-};
+class IniFileOnDisk : public testsupport::TemporaryFolderTest {};
 
 TEST_F(IniFileOnDisk, SavesAndLoadsTheSameBytes) {
-    const std::string path = (m_folder / "config.ini").string();
+    const std::string path = (folder() / "config.ini").string();
     IniFile file = IniFile::fromBytes(kSample);
     std::string error;
     ASSERT_TRUE(file.save(path, &error)) << error;
     EXPECT_EQ(contents(path), kSample);
-    EXPECT_EQ(entriesInFolder(), 1u);  // no temporary file left behind
+    EXPECT_EQ(entryCount(), 1u);  // no temporary file left behind
 
     IniFile loaded;
     ASSERT_TRUE(IniFile::load(path, loaded, &error)) << error;
@@ -138,7 +119,7 @@ TEST_F(IniFileOnDisk, SavesAndLoadsTheSameBytes) {
 TEST_F(IniFileOnDisk, LoadingAMissingFileGivesAnEmptyFile) {
     IniFile file = IniFile::fromBytes("[s]\r\nk=v\r\n");
     std::string error;
-    EXPECT_TRUE(IniFile::load((m_folder / "absent.ini").string(), file, &error));
+    EXPECT_TRUE(IniFile::load(path("absent.ini").string(), file, &error));
     EXPECT_EQ(file.bytes(), "");
     EXPECT_EQ(file.value("s", "k"), std::nullopt);
 }
@@ -146,26 +127,26 @@ TEST_F(IniFileOnDisk, LoadingAMissingFileGivesAnEmptyFile) {
 TEST_F(IniFileOnDisk, LoadingSomethingUnreadableFailsWithAReason) {
     IniFile file;
     std::string error;
-    EXPECT_FALSE(IniFile::load(m_folder.string(), file, &error));  // a folder
+    EXPECT_FALSE(IniFile::load(folder().string(), file, &error));  // a folder
     EXPECT_FALSE(error.empty());
 }
 
 TEST_F(IniFileOnDisk, FailedSavesLeaveNothingBehind) {
     const IniFile file = IniFile::fromBytes("[s]\r\nk=v\r\n");
     std::string error;
-    EXPECT_FALSE(file.save((m_folder / "missing" / "config.ini").string(), &error));
+    EXPECT_FALSE(file.save(path("missing/config.ini").string(), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(entriesInFolder(), 0u);
+    EXPECT_EQ(entryCount(), 0u);
 
     // The rename fails when a folder has the file's name: the folder stays, the temporary
     // file goes.
-    const fs::path occupied = m_folder / "config.ini";
+    const fs::path occupied = path("config.ini");
     fs::create_directory(occupied);
     error.clear();
     EXPECT_FALSE(file.save(occupied.string(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(occupied));
-    EXPECT_EQ(entriesInFolder(), 1u);
+    EXPECT_EQ(entryCount(), 1u);
 }
 
 }  // namespace
