@@ -1,11 +1,13 @@
 #include "convertcommand.h"
 
+#include "diagnostics.h"
 #include "engine/scriptconversion.h"
 #include "textjob.h"
 
 namespace lumetta::cli {
 
 int runConvertCommand(const Arguments& arguments) {
+    if (!checkScriptConversion()) return kExitFileError;
     const bool toTraditional = arguments.convertTo == ScriptTarget::Traditional;
     return runTextJob(arguments, [toTraditional](std::string_view text) {
         return toTraditional ? engine::convertToTraditional(text)

@@ -4,12 +4,21 @@
 #include <string>
 
 #include "arguments.h"
+#include "engine/scriptconversion.h"
 
 namespace lumetta::cli {
 
 void printError(std::string_view message) {
     const std::string line = "lumetta-cli: " + std::string(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+bool checkScriptConversion() {
+    if (engine::scriptConversionAvailable()) return true;
+    printError(
+        "simplified/traditional conversion is unavailable: OpenCC could not load s2t.json "
+        "and t2s.json");
+    return false;
 }
 
 int reportUsageError(std::string_view message) {

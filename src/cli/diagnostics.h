@@ -12,6 +12,10 @@ inline constexpr int kExitUsageError = 2;
 // "lumetta-cli: <message>" and a line break on standard error.
 void printError(std::string_view message);
 
+// True when the conversion between simplified and traditional characters works; otherwise
+// says so on standard error, so that no text is passed off as converted when it is not.
+bool checkScriptConversion();
+
 // The message, then the usage text, on standard error; returns kExitUsageError.
 int reportUsageError(std::string_view message);
 

@@ -16,6 +16,8 @@ int runTypesetCommand(const Arguments& arguments) {
         printError(error);
         return kExitFileError;
     }
+    const bool convertsScript = resolved.options.toTraditional || resolved.options.toSimplified;
+    if (convertsScript && !checkScriptConversion()) return kExitFileError;
 
     engine::EngineState state;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());

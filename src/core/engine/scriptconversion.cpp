@@ -85,6 +85,10 @@ std::string convertScript(std::string_view text, const opencc::SimpleConverter* 
 
 }  // namespace
 
+bool scriptConversionAvailable() {
+    return traditionalConverter() != nullptr && simplifiedConverter() != nullptr;
+}
+
 std::string convertToTraditional(std::string_view text) {
     return convertScript(text, traditionalConverter());
 }

@@ -9,6 +9,9 @@
 
 namespace lumetta::engine {
 
+// Whether both converters could be loaded. Callers that can tell the user check this first.
+bool scriptConversionAvailable();
+
 std::string convertToTraditional(std::string_view text);
 std::string convertToSimplified(std::string_view text);
 
