@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "engine/noise.h"
+#include "text/gb18030.h"
 #include "text/textprimitives.h"
 
 namespace lumetta::engine {
@@ -121,6 +126,109 @@ TEST(RepairPunctuation, LeavesHalfWidthTextAlone) {
         {"\x80\xFF\x81", "\x80\xFF\x81"},          // stray bytes pass through
     };
     expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, MarksAreJudgedKindByKind) {
+    // Dots are judged first, with the other marks still ASCII; commas next, and their runs are
+    // cut before the question marks are judged.
+    const Case cases[] = {
+        {"\xD6\xD0?.", "\xD6\xD0\xA3\xBF."},                 // 中?. -> 中？.
+        {"\xD6\xD0.?", "\xD6\xD0\xA1\xA3\xA3\xBF"},          // 中.? -> 中。？
+        {"\xD6\xD0;,", "\xD6\xD0\xA3\xBB,"},                 // 中;, -> 中；,
+        {"\xD6\xD0\xA3\xAC,?", "\xD6\xD0\xA3\xAC\xA3\xBF"},  // 中，,? -> 中，？
+        {"\xD6\xD0,\xA3\xAC?", "\xD6\xD0\xA3\xAC\xA3\xBF"},  // 中,，? -> 中，？
+        {"\xA3\xAC..\xA3\xAC", "\xA3\xAC"},                  // ，..， -> ，
+    };
+    expectRepaired(cases);
+}
+
+TEST(RepairPunctuation, StrayLeadBytesTakeInWhatIsPutAfterThem) {
+    // Each step sees the line as the steps before left it, and a stray lead byte joins the
+    // first byte put after it into one character.
+    const Case cases[] = {
+        // After 81 A3 the bytes A1 61 make one character, so the second ! follows no letter.
+        {"\x81!a!",
+         "\x81\xA3\xA1"
+         "a\xA3\xA1"},
+        // The ellipsis made after 81 is no whole character, so the dot after it stays a dot,
+        // which follows the stray byte AD.
+        {"\x81....", "\x81\xA1\xAD\xA1\xA3"},
+    };
+    expectRepaired(cases);
+}
+
+// endsInHalfWidth the long way: the text is decoded from its start.
+bool endsInHalfWidthByDecoding(std::string_view text) {
+    return text.empty() || isTrailingNoiseChar(text.substr(text::lastCharStart(text)));
+}
+
+// The stage as its steps read, one after the other over the whole line, every search matching
+// whole characters of the line as it stands then: slow, but plainly right.
+std::string repairPunctuationStepByStep(std::string line) {
+    const std::pair<std::string_view, std::string_view> replacements[] = {
+        {"\xA3\xAE", "."},
+        {"......", "\xA1\xAD\xA1\xAD"},
+        {"...", "\xA1\xAD"},
+        {"\xA1\xAD..", "\xA1\xAD\xA1\xAD"},
+        {"\xA1\xAD.", "\xA1\xAD"},
+        {"..", ""},
+        {"\xA1\xA3\xA1\xA3", "\xA1\xAD\xA1\xAD"},
+        {"\xA1\xAD\xA1\xA3", "\xA1\xAD"},
+        {"(", "\xA3\xA8"},
+        {")", "\xA3\xA9"},
+    };
+    for (const auto& [pattern, replacement] : replacements)
+        line = text::replaceAll(line, pattern, replacement);
+    while (text::find(line, "\xA1\xAD\xA1\xAD\xA1\xAD") != -1)
+        line = text::replaceAll(line, "\xA1\xAD\xA1\xAD\xA1\xAD", "\xA1\xAD\xA1\xAD");
+    const std::pair<char, std::string_view> marks[] = {
+        {'.', "\xA1\xA3"}, {',', "\xA3\xAC"}, {'?', "\xA3\xBF"},
+        {'!', "\xA3\xA1"}, {':', "\xA3\xBA"}, {';', "\xA3\xBB"},
+    };
+    for (const auto& [mark, fullWidth] : marks) {
+        for (std::size_t at = line.find(mark); at != std::string::npos;) {
+            if (endsInHalfWidthByDecoding(std::string_view(line).substr(0, at))) {
+                at = line.find(mark, at + 1);
+            } else {
+                line.replace(at, 1, fullWidth);
+                at = line.find(mark, at + fullWidth.size());
+            }
+        }
+        while (mark == ',' && text::find(line, "\xA3\xAC\xA3\xAC") != -1)
+            line = text::replaceAll(line, "\xA3\xAC\xA3\xAC", "\xA3\xAC");
+    }
+    const std::pair<std::string_view, std::string_view> titles[] = {{"<<", "\xA1\xB6"},
+                                                                    {">>", "\xA1\xB7"}};
+    for (const auto& [pair, title] : titles) {
+        for (std::size_t at = line.find(pair); at != std::string::npos;) {
+            const bool touched = (at > 0 && line[at - 1] == pair[0]) ||
+                                 (at + 2 < line.size() && line[at + 2] == pair[0]);
+            if (touched) {
+                at = line.find(pair, at + 1);
+            } else {
+                line.replace(at, 2, title);
+                at = line.find(pair, at + title.size());
+            }
+        }
+    }
+    return line;
+}
+
+TEST(RepairPunctuation, AgreesWithTheStepsOneAfterTheOther) {
+    // Random lines over the marks, the characters around them, a stray lead byte and DEL.
+    const std::string_view pieces[] = {
+        ".",        "\xA1\xAD", "\xA1\xA3", ",",        "\xA3\xAC", "(", ")",  "<",
+        ">",        "?",        "!",        ":",        ";",        "'", "\"", "\xA1\xB0",
+        "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2", "\xA3\xA7", "a", " ",  "\xD6\xD0",
+        "\xA1\xA1", "\x81",     "\x7F",     "\xA3\xAE", "0",
+    };  // … 。 ， “ ” ‘ ’ ＂ ＇ 中 　 ．
+    for (unsigned seed = 0; seed < 20000; ++seed) {
+        std::mt19937 random(seed);
+        std::string line;
+        for (std::size_t length = random() % 24; length > 0; --length)
+            line += pieces[random() % std::size(pieces)];
+        ASSERT_EQ(repairPunctuation(line), repairPunctuationStepByStep(line)) << "seed " << seed;
+    }
 }
 
 TEST(RepairPunctuation, LongLineInOnePass) {

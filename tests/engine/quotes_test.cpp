@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/noise.h"
+#include "text/gb18030.h"
+#include "text/textprimitives.h"
 
 namespace lumetta::engine {
 namespace {
@@ -104,6 +113,97 @@ TEST(RepairQuotes, MatchesWholeCharactersOnly) {
         EXPECT_EQ(repairQuotes(line, state), line);
         EXPECT_EQ(state.nextDouble, kOpeningDouble);
         EXPECT_EQ(state.nextSingle, kOpeningSingle);
+    }
+}
+
+TEST(RepairQuotes, SingleQuotesSeeTheDoubleQuotesHandedOut) {
+    struct Case {
+        std::string line, expected;
+    } cases[] = {
+        // The double quote after the single one is “ by then, which is no half-width text.
+        {"a'\"", "a\xA1\xAE\xA1\xB0"},  // a'" -> a‘“
+        // 81 takes the first byte of “ as its trail byte, and B0 61 make one character: the
+        // single quote follows no letter.
+        {"\x81\"a'",
+         "\x81\xA1\xB0"
+         "a\xA1\xAE"},
+        // ‘ is an ASCII quote by then, so the first quote is followed by half-width text.
+        {"a'\xA1\xAE", "a''"},
+    };
+    for (const Case& c : cases) {
+        QuoteState state;
+        EXPECT_EQ(repairQuotes(c.line, state), c.expected) << c.line;
+    }
+}
+
+// endsInHalfWidth the long way: the text is decoded from its start.
+bool endsInHalfWidthByDecoding(std::string_view text) {
+    return text.empty() || isTrailingNoiseChar(text.substr(text::lastCharStart(text)));
+}
+
+// The line through the second byte after the quote at `quote`, a character cut there left out,
+// but the character right after the quote kept whole.
+std::string_view throughTwoBytesAfter(std::string_view line, std::size_t quote) {
+    if (quote + 1 >= line.size()) return line.substr(0, quote + 1);
+    const std::size_t nextEnd = quote + 1 + text::charLength(line, quote + 1);
+    if (nextEnd >= std::min(quote + 3, line.size())) return line.substr(0, nextEnd);
+    const std::size_t afterEnd = nextEnd + text::charLength(line, nextEnd);
+    return line.substr(0, afterEnd <= quote + 3 ? afterEnd : nextEnd);
+}
+
+// The stage as its steps read, one after the other over the whole line, every search matching
+// whole characters of the line as it stands then: slow, but plainly right.
+std::string repairQuotesStepByStep(std::string line, QuoteState& state) {
+    const std::pair<std::string_view, std::string_view> forms[] = {
+        {"\xA1\xB0", "\""}, {"\xA1\xB1", "\""}, {"\xA3\xA2", "\""},
+        {"\xA1\xAE", "'"},  {"\xA1\xAF", "'"},  {"\xA3\xA7", "'"},
+    };
+    for (const auto& [form, ascii] : forms) line = text::replaceAll(line, form, ascii);
+    if (state.nextDouble.empty()) state.nextDouble = kOpeningDouble;
+    if (state.nextSingle.empty()) state.nextSingle = kOpeningSingle;
+    for (std::size_t at; (at = line.find('"')) != std::string::npos;) {
+        line.replace(at, 1, state.nextDouble);
+        state.nextDouble = state.nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble;
+    }
+    const std::string apostrophe = "$#\xB5\xA5\xD2\xFD\xBA\xC5#$";  // $#单引号#$
+    for (std::size_t at; (at = line.find('\'')) != std::string::npos;) {
+        const bool before = endsInHalfWidthByDecoding(std::string_view(line).substr(0, at));
+        const bool through = endsInHalfWidthByDecoding(throughTwoBytesAfter(line, at));
+        std::string handedOut = apostrophe;
+        if (state.nextSingle == kOpeningSingle && (!before || !through)) {
+            handedOut = state.nextSingle;
+            state.nextSingle = kClosingSingle;
+        } else if (state.nextSingle == kClosingSingle && !through) {
+            handedOut = state.nextSingle;
+            state.nextSingle = kOpeningSingle;
+        }
+        line.replace(at, 1, handedOut);
+    }
+    return text::replaceAll(line, apostrophe, "'");
+}
+
+TEST(RepairQuotes, AgreesWithTheStepsOneAfterTheOther) {
+    // Random runs of three lines over the quotes, the characters around them, a stray lead byte
+    // and DEL, the pairing carried from line to line.
+    const std::string_view pieces[] = {
+        ".",  "\xA1\xAD", "\xA1\xA3", ",",        "\xA3\xAC", "(",        ")",
+        "<",  ">",        "?",        "!",        ":",        ";",        "'",
+        "\"", "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2", "\xA3\xA7",
+        "a",  " ",        "\xD6\xD0", "\xA1\xA1", "\x81",     "\x7F",     "0",
+    };  // … 。 ， “ ” ‘ ’ ＂ ＇ 中 　
+    for (unsigned seed = 0; seed < 10000; ++seed) {
+        std::mt19937 random(seed);
+        QuoteState state;
+        QuoteState expectedState;
+        for (int lineNumber = 0; lineNumber < 3; ++lineNumber) {
+            std::string line;
+            for (std::size_t length = random() % 20; length > 0; --length)
+                line += pieces[random() % std::size(pieces)];
+            ASSERT_EQ(repairQuotes(line, state), repairQuotesStepByStep(line, expectedState))
+                << "seed " << seed << ", line " << lineNumber;
+            ASSERT_EQ(state.nextDouble, expectedState.nextDouble) << "seed " << seed;
+            ASSERT_EQ(state.nextSingle, expectedState.nextSingle) << "seed " << seed;
+        }
     }
 }
 

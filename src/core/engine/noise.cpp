@@ -1,8 +1,45 @@
 #include "engine/noise.h"
 
 #include "text/gb18030.h"
+#include "text/textprimitives.h"
 
 namespace lumetta::engine {
+
+namespace {
+
+enum class LastChar { Noise, NotNoise, Unsettled };
+
+// What the last bytes of a non-empty text tell about its last character; Unsettled when only a
+// walk through the characters can tell. `knownStart` is a character start that the judgement
+// need not look before; it moves on to a later one where the judgement learns of one.
+LastChar judgeLastChar(std::string_view text, std::size_t& knownStart) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto isDigit = [](unsigned byte) { return byte >= '0' && byte <= '9'; };
+    const auto isLead = [](unsigned byte) { return byte >= 0x81 && byte <= 0xFE; };
+    const std::size_t size = text.size();
+    const unsigned last = byteAt(size - 1);
+    if (text::isSynchronisingByte(last)) return LastChar::Noise;  // always an ASCII character
+    if (isDigit(last)) {
+        // ASCII unless it ends a four-byte character: lead, digit, lead, digit.
+        const bool fourByteShape = size >= knownStart + 4 && isLead(byteAt(size - 4)) &&
+                                   isDigit(byteAt(size - 3)) && isLead(byteAt(size - 2));
+        return fourByteShape ? LastChar::Unsettled : LastChar::Noise;
+    }
+    if (last == 0xA1) {
+        // Noise only as the second half of A1 A1.
+        if (size < knownStart + 2 || byteAt(size - 2) != 0xA1) return LastChar::NotNoise;
+        return text::startsCharacterByPairs(text, size - 2, knownStart) ? LastChar::Noise
+                                                                        : LastChar::NotNoise;
+    }
+    // No character holding another byte 0x80 or above is noise.
+    if (last >= 0x80) return LastChar::NotNoise;
+    // 0x40-0x7F: an ASCII character, unless it is the trail byte of the lead byte before it.
+    if (last == 0x7F) return LastChar::Noise;
+    return text::startsCharacterByPairs(text, size - 1, knownStart) ? LastChar::Noise
+                                                                    : LastChar::NotNoise;
+}
+
+}  // namespace
 
 bool isTrailingNoiseChar(std::string_view character) {
     // A stray byte such as a lone lead byte is no character at all, so it is not noise.
@@ -23,9 +60,22 @@ std::string_view withoutLeadingNoise(std::string_view line) {
 }
 
 std::string_view withoutTrailingNoise(std::string_view line) {
-    // The second byte of a character may be an ASCII letter (D5 66), so the characters are
-    // walked from the front rather than bytes tested from the back.
-    return line.substr(0, text::endOfLastCharNotMatching(line, isTrailingNoiseChar));
+    std::size_t knownStart = 0;
+    if (line.empty() || judgeLastChar(line, knownStart) == LastChar::NotNoise) return line;
+    // The second byte of a character may be an ASCII letter (D5 66), so characters are walked
+    // from the front, but only from the last synchronising byte on: a character starts right
+    // after it. When all after it is noise, so is the byte itself, and the walk steps back.
+    std::size_t end = line.size();
+    while (end > 0) {
+        std::size_t start = end;
+        while (start > 0 && !text::isSynchronisingByte(static_cast<unsigned char>(line[start - 1])))
+            --start;
+        const std::string_view segment = line.substr(start, end - start);
+        const std::size_t kept = text::endOfLastCharNotMatching(segment, isTrailingNoiseChar);
+        if (kept > 0) return line.substr(0, start + kept);
+        end = start == 0 ? 0 : start - 1;
+    }
+    return line.substr(0, 0);
 }
 
 std::string removeLeadingNoise(std::string line) {
@@ -39,7 +89,30 @@ std::string removeTrailingNoise(std::string line) {
 }
 
 bool endsInHalfWidth(std::string_view text) {
-    return text.empty() || isTrailingNoiseChar(text.substr(text::lastCharStart(text)));
+    return HalfWidthEndTracker().endsInHalfWidth(text);
+}
+
+bool HalfWidthEndTracker::endsInHalfWidth(std::string_view text) {
+    text = text.substr(m_start);
+    if (text.empty()) return true;
+    std::size_t settled = m_settled - m_start;
+    const LastChar judged = judgeLastChar(text, settled);
+    m_settled = m_start + settled;
+    if (judged != LastChar::Unsettled) return judged == LastChar::Noise;
+    // Walk the characters from the last synchronising byte, or from the settled start when
+    // that lies later; a character starts at either.
+    std::size_t pos = text.size();
+    while (pos > settled && !text::isSynchronisingByte(static_cast<unsigned char>(text[pos - 1])))
+        --pos;
+    std::size_t lastStart = pos;
+    while (pos < text.size()) {
+        lastStart = pos;
+        pos += text::charLength(text, pos);
+        // charLength reads at most four bytes, so a character that has them all keeps its
+        // length whatever is appended.
+        if (lastStart + 4 <= text.size()) m_settled = m_start + pos;
+    }
+    return isTrailingNoiseChar(text.substr(lastStart));
 }
 
 }  // namespace lumetta::engine

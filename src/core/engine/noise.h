@@ -1,6 +1,7 @@
 #pragma once
 // Noise removal: half-width characters at the start or end of a line (GB18030, no CR LF).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,22 @@ bool endsInHalfWidth(std::string_view text);
 
 // The test of endsInHalfWidth for one character's bytes.
 bool isTrailingNoiseChar(std::string_view character);
+
+// endsInHalfWidth for a text that only grows at its end, such as a line being rebuilt, in time
+// linear in the text as a whole. The text is passed whole each time, since an appended byte can
+// join the last character (a lone lead byte takes it as its trail byte).
+class HalfWidthEndTracker {
+public:
+    // `text` must begin with the text of the previous call.
+    bool endsInHalfWidth(std::string_view text);
+
+    // Judges from byte index `pos` on only, as if the text began there; a character must start
+    // at `pos`. For a text whose byte before `pos` will stand for an ASCII character.
+    void restartAt(std::size_t pos) { m_start = m_settled = pos; }
+
+private:
+    std::size_t m_start = 0;    // where the judged text begins
+    std::size_t m_settled = 0;  // a character start that no appended byte can move
+};
 
 }  // namespace lumetta::engine

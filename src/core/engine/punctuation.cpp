@@ -1,6 +1,9 @@
 #include "engine/punctuation.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -12,89 +15,294 @@ namespace lumetta::engine {
 
 namespace {
 
-constexpr std::string_view kEllipsis = "\xA1\xAD";        // …
-constexpr std::string_view kFullWidthComma = "\xA3\xAC";  // ，
+constexpr std::string_view kEllipsis = "\xA1\xAD";  // …
 
 struct Replacement {
     std::string_view pattern;
     std::string_view replacement;
 };
 
-// Applied one after the other to the whole line. The order matters: long runs of dots are
-// taken first, and what is left of a run after the ellipses have been formed is dropped.
-constexpr Replacement kDotAndParenthesisRepairs[] = {
-    {"\xA3\xAE", "."},                         // ． to .
-    {"......", "\xA1\xAD\xA1\xAD"},            // ……
-    {"...", "\xA1\xAD"},                       // …
-    {"\xA1\xAD..", "\xA1\xAD\xA1\xAD"},        // ….. to ……
-    {"\xA1\xAD.", "\xA1\xAD"},                 // …. to …
-    {"..", ""},                                // a pair of dots left over
+constexpr Replacement kFullWidthDotRepair = {"\xA3\xAE", "."};  // ． to .
+
+// After the runs of dots: two full stops make an ellipsis, and one after an ellipsis goes.
+constexpr Replacement kFullStopRepairs[] = {
     {"\xA1\xA3\xA1\xA3", "\xA1\xAD\xA1\xAD"},  // 。。 to ……
     {"\xA1\xAD\xA1\xA3", "\xA1\xAD"},          // …。 to …
-    {"(", "\xA3\xA8"},                         // （
-    {")", "\xA3\xA9"},                         // ）
 };
+
+constexpr Replacement kParenthesisRepairs[] = {
+    {"(", "\xA3\xA8"},  // （
+    {")", "\xA3\xA9"},  // ）
+};
+
+// A run of `character`s as long as `tooLong` or longer is cut down to one `character` fewer than
+// `tooLong` holds.
+struct RunCap {
+    std::string_view character;
+    std::string_view tooLong;
+};
+
+constexpr RunCap kEllipsisCap = {"\xA1\xAD", "\xA1\xAD\xA1\xAD\xA1\xAD"};  // ……… to ……
+constexpr RunCap kCommaCap = {"\xA3\xAC", "\xA3\xAC\xA3\xAC"};             // ，， to ，
+
+// What a line holds that some step acts on, judged from single bytes and from pairs of adjacent
+// bytes. A pattern longer than two bytes is announced by a pair inside it, which the step's own
+// search then confirms: a false alarm only costs a step that finds nothing to change.
+enum Trigger : unsigned {
+    kFullWidthDot = 1u << 0,  // ．
+    kDotRun = 1u << 1,        // ..  ….
+    kFullStopPair = 1u << 2,  // 。。  …。
+    kParenthesis = 1u << 3,   // ( )
+    kEllipsisRun = 1u << 4,   // ………
+    kCommaRun = 1u << 5,      // ，，
+    kBookTitle = 1u << 6,     // < >
+    kDot = 1u << 7,
+    kComma = 1u << 8,
+    kQuestionMark = 1u << 9,
+    kExclamationMark = 1u << 10,
+    kColon = 1u << 11,
+    kSemicolon = 1u << 12,
+};
+
+constexpr unsigned kAnyMark =
+    kDot | kComma | kQuestionMark | kExclamationMark | kColon | kSemicolon;
 
 struct MarkConversion {
     char ascii;
     std::string_view fullWidth;
+    Trigger trigger;      // the mark is in the line
+    unsigned runTrigger;  // converting the mark beside its full-width form makes such a run
 };
 
 // In this order: a converted mark is full-width text, so the marks handled after it convert
-// when they follow it.
+// when they follow it. The runs of commas are cut between the comma and the question mark.
 constexpr MarkConversion kMarkConversions[] = {
-    {'.', "\xA1\xA3"},  // 。
-    {',', "\xA3\xAC"},  // ，
-    {'?', "\xA3\xBF"},  // ？
-    {'!', "\xA3\xA1"},  // ！
-    {':', "\xA3\xBA"},  // ：
-    {';', "\xA3\xBB"},  // ；
+    {'.', "\xA1\xA3", kDot, 0},              // 。
+    {',', "\xA3\xAC", kComma, kCommaRun},    // ，
+    {'?', "\xA3\xBF", kQuestionMark, 0},     // ？
+    {'!', "\xA3\xA1", kExclamationMark, 0},  // ！
+    {':', "\xA3\xBA", kColon, 0},            // ：
+    {';', "\xA3\xBB", kSemicolon, 0},        // ；
 };
+constexpr auto kMarksBeforeCommaCap = std::span(kMarkConversions).first(2);
+constexpr auto kMarksAfterCommaCap = std::span(kMarkConversions).subspan(2);
+
+// The bytes that a pair of adjacent bytes in kTriggersAfter can start with.
+enum ByteClass : unsigned char { kOtherByte, kDotByte, kA3Byte, kADByte, kACByte, kByteClassCount };
+
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+    std::array<unsigned char, 256> table{};
+    table['.'] = kDotByte;
+    table[0xA3] = kA3Byte;
+    table[0xAD] = kADByte;
+    table[0xAC] = kACByte;
+    return table;
+}();
+
+// The triggers of a byte, given the class of the byte before it.
+constexpr auto kTriggersAfter = [] {
+    std::array<unsigned, 256> single{};
+    single['('] = single[')'] = kParenthesis;
+    single['<'] = single['>'] = kBookTitle;
+    for (const MarkConversion& mark : kMarkConversions)
+        single[static_cast<unsigned char>(mark.ascii)] = mark.trigger;
+    std::array<std::array<unsigned, 256>, kByteClassCount> table{};
+    for (auto& row : table) row = single;
+    table[kDotByte]['.'] |= kDotRun;                       // ..
+    table[kADByte]['.'] |= kDotRun;                        // ….
+    table[kA3Byte][0xAE] |= kFullWidthDot;                 // ．
+    table[kA3Byte][0xA1] |= kFullStopPair;                 // 。。
+    table[kADByte][0xA1] |= kFullStopPair | kEllipsisRun;  // …。  ………
+    table[kACByte][0xA3] |= kCommaRun;                     // ，，
+    return table;
+}();
+
+// One walk over the bytes instead of a search per step: most lines hold few triggers.
+unsigned findTriggers(std::string_view line) {
+    unsigned found = 0;
+    unsigned char before = kOtherByte;
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        found |= kTriggersAfter[before][byte];
+        before = kByteClasses[byte];
+    }
+    return found;
+}
+
+// Every three dots of a run become an ellipsis, from the left: six dots make two ellipses and
+// three one, and the one or two dots left over stay at the end of the run. The dot lies inside
+// no character, so the runs are found byte by byte. Returns whether the line changed.
+bool formEllipses(std::string& line) {
+    std::size_t run = line.find("...");
+    if (run == std::string::npos) return false;
+    std::string out;
+    out.reserve(line.size());
+    std::size_t copied = 0;
+    for (; run != std::string::npos; run = line.find("...", copied)) {
+        const std::size_t end = std::min(line.find_first_not_of('.', run), line.size());
+        out.append(line, copied, run - copied);
+        for (std::size_t i = 0; i < (end - run) / 3; ++i) out.append(kEllipsis);
+        out.append((end - run) % 3, '.');
+        copied = end;
+    }
+    out.append(line, copied);
+    line = std::move(out);
+    return true;
+}
+
+// The one or two dots left of a run after formEllipses: right after an ellipsis, two become a
+// second ellipsis and one is dropped; elsewhere two are dropped and one stays. The ellipsis
+// must be a whole character of the line as formEllipses left it (one formed right after a
+// stray lead byte is not), which is how the replacements one after the other would see it.
+// Returns whether the line changed.
+bool settleLeftoverDots(std::string& line) {
+    text::CharStartChecker charStarts(line);
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t run = line.find('.'); run != std::string::npos;) {
+        const std::size_t dots = run + 1 < line.size() && line[run + 1] == '.' ? 2 : 1;
+        const bool afterEllipsis =
+            run >= kEllipsis.size() &&
+            line.compare(run - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0 &&
+            charStarts.isCharStart(run - kEllipsis.size());
+        if (dots == 2 || afterEllipsis) {
+            out.append(line, copied, run - copied);
+            if (dots == 2 && afterEllipsis) out.append(kEllipsis);
+            copied = run + dots;
+        }
+        run = line.find('.', run + dots);
+    }
+    if (copied == 0) return false;  // only lone dots that stay
+    out.append(line, copied);
+    line = std::move(out);
+    return true;
+}
+
+// Full-width dots become dots, and runs of dots ellipses. Each part runs when `found` or a
+// change before it calls for it. Returns whether the line changed.
+bool repairDotRuns(std::string& line, unsigned found) {
+    bool changed = (found & kFullWidthDot) && text::replaceAllIn(line, kFullWidthDotRepair.pattern,
+                                                                 kFullWidthDotRepair.replacement);
+    if (changed || (found & kDotRun)) {
+        changed = formEllipses(line) || changed;
+        changed = settleLeftoverDots(line) || changed;
+    }
+    return changed;
+}
+
+// Whether the bytes of 。。 or …。 stand anywhere in the line: the pair of bytes that announces
+// them also stands in ！ and 。“, so it is checked before the searches for whole characters.
+bool holdsFullStopPair(std::string_view line) {
+    for (std::size_t at = line.find('\xA3', 3); at != std::string_view::npos;
+         at = line.find('\xA3', at + 1)) {
+        if (line[at - 1] == '\xA1' && line[at - 3] == '\xA1' &&
+            (line[at - 2] == '\xA3' || line[at - 2] == '\xAD'))
+            return true;
+    }
+    return false;
+}
 
 // Cuts every run of more than `maxRun` consecutive `character`s down to `maxRun`. Replacing
 // maxRun + 1 of them by maxRun over and over ends in the same place, since a run of n > maxRun
 // shrinks to n - n / (maxRun + 1), which is never below maxRun.
-std::string capRuns(std::string line, std::string_view character, std::size_t maxRun) {
-    if (text::findIndex(line, character) == std::string::npos) return line;
-    std::string out;
-    out.reserve(line.size());
+std::string capRuns(std::string line, const RunCap& cap) {
+    // The first match starts its run: a match one character earlier would come first.
+    const std::size_t first = text::findIndex(line, cap.tooLong);
+    if (first == std::string::npos) return line;
+    const std::size_t maxRun = cap.tooLong.size() / cap.character.size() - 1;
+    std::string out(line, 0, first);
+    std::size_t copied = first;
     std::size_t run = 0;
-    for (std::size_t pos = 0; pos < line.size();) {
+    for (std::size_t pos = first; pos < line.size();) {
         const std::size_t length = text::charLength(line, pos);
-        const std::string_view current = std::string_view(line).substr(pos, length);
-        run = current == character ? run + 1 : 0;
-        if (run <= maxRun) out.append(current);
-        pos += length;
-    }
-    return out;
-}
-
-// Replaces every `mark` that follows full-width text by its full-width partner, walking the
-// line once. An ASCII mark keeps the text before the next mark half-width and a converted one
-// keeps it full-width, so a mark never changes what the next mark follows.
-std::string convertMarkAfterFullWidth(std::string line, const MarkConversion& conversion) {
-    if (line.find(conversion.ascii) == std::string::npos) return line;
-    std::string out;
-    out.reserve(line.size() + line.size() / 2);
-    bool afterHalfWidth = true;  // a mark at the start of the line follows nothing
-    std::size_t copied = 0;
-    for (std::size_t pos = 0; pos < line.size();) {
-        // The marks are bytes below 0x40 that no character contains, so a byte equal to the
-        // mark is the mark itself.
-        const std::size_t length = text::charLength(line, pos);
-        if (line[pos] == conversion.ascii) {
-            if (!afterHalfWidth) {
-                out.append(line, copied, pos - copied);
-                out.append(conversion.fullWidth);
-                copied = pos + 1;
-            }
-        } else {
-            afterHalfWidth = isTrailingNoiseChar(std::string_view(line).substr(pos, length));
+        if (std::string_view(line).substr(pos, length) != cap.character) {
+            run = 0;
+        } else if (++run > maxRun) {
+            out.append(line, copied, pos - copied);
+            copied = pos + length;
         }
         pos += length;
     }
     out.append(line, copied);
     return out;
+}
+
+// Converts some kinds of marks in one walk over the line, with the outcome of a walk per kind in
+// the order given: a mark follows full-width text when the text in front of it, with the
+// marks of its own and the earlier kinds already decided and the later kinds still ASCII, does
+// not end in half-width text. Each kind keeps its own view of that text: a mark of a later kind
+// is an ASCII character there, so its view starts afresh after it. The marks are bytes below
+// 0x40 that no character contains, so a byte equal to a mark is the mark itself.
+//
+// Only the kinds in `found` are looked for, and `found` gains the runs that conversions start.
+// Returns false when no mark converts; else `out` holds the new line.
+bool convertMarksAfterFullWidth(std::string_view line, std::span<const MarkConversion> marks,
+                                unsigned& found, std::string& out) {
+    // The kinds in the line, each with its next mark and its view; most lines hold one or two.
+    struct Kind {
+        const MarkConversion* mark;
+        std::size_t next;
+        HalfWidthEndTracker view;
+    };
+    std::array<Kind, std::size(kMarkConversions)> kinds;
+    std::size_t kindCount = 0;
+    for (const MarkConversion& mark : marks) {
+        if (!(found & mark.trigger)) continue;
+        const std::size_t next = line.find(mark.ascii);
+        if (next != line.npos) kinds[kindCount++] = {&mark, next, {}};
+    }
+    bool rebuilt = false;    // until a mark converts, the text in front of a mark is the line's
+    std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
+    for (;;) {
+        Kind* kind = nullptr;
+        for (std::size_t i = 0; i < kindCount; ++i)
+            if (kinds[i].next != line.npos && (kind == nullptr || kinds[i].next < kind->next))
+                kind = &kinds[i];
+        if (kind == nullptr) break;
+        const std::size_t at = kind->next;
+        const MarkConversion& mark = *kind->mark;
+        if (rebuilt) out.append(line, copied, at - copied);
+        if (!kind->view.endsInHalfWidth(rebuilt ? std::string_view(out) : line.substr(0, at))) {
+            if (!rebuilt) {
+                out.clear();
+                out.reserve(line.size() + line.size() / 2);
+                out.append(line, 0, at);
+                rebuilt = true;
+            }
+            if (mark.runTrigger != 0 && (std::string_view(out).ends_with(mark.fullWidth) ||
+                                         line.substr(at + 1).starts_with(mark.fullWidth)))
+                found |= mark.runTrigger;
+            out.append(mark.fullWidth);
+        } else if (rebuilt) {
+            out.push_back(mark.ascii);
+        }
+        copied = at + 1;
+        const std::size_t after = rebuilt ? out.size() : copied;
+        for (Kind* earlier = kinds.data(); earlier != kind; ++earlier)
+            earlier->view.restartAt(after);
+        kind->next = line.find(mark.ascii, copied);
+    }
+    if (rebuilt) out.append(line, copied);
+    return rebuilt;
+}
+
+// The marks after full-width text, with the runs of commas cut between the comma and the
+// question mark. Where there is no such run, the walks for all six kinds can be one.
+std::string convertMarks(std::string line, unsigned& found) {
+    std::string converted;
+    if (!(found & kCommaRun)) {
+        const bool changed = convertMarksAfterFullWidth(line, kMarkConversions, found, converted);
+        if (!(found & kCommaRun)) {
+            if (changed) return converted;
+            return line;
+        }
+    }
+    if (convertMarksAfterFullWidth(line, kMarksBeforeCommaCap, found, converted))
+        line = std::move(converted);
+    line = capRuns(std::move(line), kCommaCap);
+    if (convertMarksAfterFullWidth(line, kMarksAfterCommaCap, found, converted))
+        line = std::move(converted);
+    return line;
 }
 
 // A pair "<<" or ">>" that no third such byte touches becomes a book-title mark; longer runs
@@ -103,35 +311,49 @@ std::string convertBookTitleMarks(std::string line) {
     if (line.find("<<") == std::string::npos && line.find(">>") == std::string::npos) return line;
     std::string out;
     out.reserve(line.size());
+    std::size_t copied = 0;
     for (std::size_t pos = 0; pos < line.size();) {
         const char byte = line[pos];
         if (byte != '<' && byte != '>') {
-            out.push_back(byte);
             ++pos;
             continue;
         }
         std::size_t end = pos;
         while (end < line.size() && line[end] == byte) ++end;
-        if (end - pos == 2)
+        if (end - pos == 2) {
+            out.append(line, copied, pos - copied);
             out.append(byte == '<' ? "\xA1\xB6" : "\xA1\xB7");  // 《 》
-        else
-            out.append(line, pos, end - pos);
+            copied = end;
+        }
         pos = end;
     }
+    out.append(line, copied);
     return out;
 }
 
 }  // namespace
 
+// The steps run in their fixed order, each over the whole line as the steps before left it: dots
+// and full stops, parentheses, runs of ellipses, ASCII marks with runs of commas, book titles.
+// A step runs only when the line holds what it acts on.
 std::string repairPunctuation(std::string line) {
-    for (const Replacement& repair : kDotAndParenthesisRepairs)
-        line = text::replaceAll(line, repair.pattern, repair.replacement);
-    line = capRuns(std::move(line), kEllipsis, 2);
-    for (const MarkConversion& conversion : kMarkConversions) {
-        line = convertMarkAfterFullWidth(std::move(line), conversion);
-        if (conversion.ascii == ',') line = capRuns(std::move(line), kFullWidthComma, 1);
+    unsigned found = findTriggers(line);
+    if (found == 0) return line;
+    if ((found & (kFullWidthDot | kDotRun)) && repairDotRuns(line, found))
+        found = findTriggers(line);
+    if ((found & kFullStopPair) && holdsFullStopPair(line)) {
+        // Ellipses made here may meet others.
+        for (const Replacement& repair : kFullStopRepairs)
+            if (text::replaceAllIn(line, repair.pattern, repair.replacement)) found |= kEllipsisRun;
     }
-    return convertBookTitleMarks(std::move(line));
+    if (found & kParenthesis) {
+        for (const Replacement& repair : kParenthesisRepairs)
+            text::replaceAllIn(line, repair.pattern, repair.replacement);
+    }
+    if (found & kEllipsisRun) line = capRuns(std::move(line), kEllipsisCap);
+    if (found & (kAnyMark | kCommaRun)) line = convertMarks(std::move(line), found);
+    if (found & kBookTitle) line = convertBookTitleMarks(std::move(line));
+    return line;
 }
 
 }  // namespace lumetta::engine

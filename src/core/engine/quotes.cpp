@@ -1,5 +1,6 @@
 #include "engine/quotes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -19,34 +20,71 @@ constexpr std::string_view kClosingSingle = "\xA1\xAF";  // ’
 
 struct QuoteForm {
     std::string_view form;
-    std::string_view ascii;
+    char ascii;
 };
 
+// Each form is a character of two bytes led by A1 or A3.
 constexpr QuoteForm kQuoteForms[] = {
-    {kOpeningDouble, "\""}, {kClosingDouble, "\""}, {"\xA3\xA2", "\""},  // ＂
-    {kOpeningSingle, "'"},  {kClosingSingle, "'"},  {"\xA3\xA7", "'"},   // ＇
+    {kOpeningDouble, '"'},  {kClosingDouble, '"'},  {"\xA3\xA2", '"'},   // ＂
+    {kOpeningSingle, '\''}, {kClosingSingle, '\''}, {"\xA3\xA7", '\''},  // ＇
 };
 
-std::string normaliseQuoteForms(std::string line) {
+// The ASCII quote that the two bytes at `pos` stand for as a quote form, or 0.
+char asciiForFormAt(std::string_view line, std::size_t pos) {
+    if (pos + 1 >= line.size()) return 0;
     for (const QuoteForm& quote : kQuoteForms)
-        line = text::replaceAll(line, quote.form, quote.ascii);
-    return line;
+        if (line[pos] == quote.form[0] && line[pos + 1] == quote.form[1]) return quote.ascii;
+    return 0;
 }
 
-// Double quotes alternate regardless of what surrounds them. The ASCII double quote lies
-// inside no character, so every such byte is a quote.
-std::string handOutDoubleQuotes(std::string line, std::string& nextDouble) {
-    if (line.find('"') == std::string::npos) return line;
+// Reduces every quote form to its ASCII quote and hands out every double quote, ASCII or
+// reduced, afresh, alternating regardless of what surrounds it; both in one walk, since the
+// double quotes are handed out in the order of the line either way.
+//
+// A form counts only where a character starts. Putting a one-byte quote in place of a whole
+// character moves no other character, so the forms found in one walk are those that replacing
+// them one form after the other would find. The ASCII quotes lie inside no character, so every
+// such byte is a quote.
+std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& nextDouble) {
+    // The bytes the walk stops at: the ASCII double quote and the lead bytes of the forms. Each
+    // is found by memchr, since most lines hold few of them.
+    constexpr char kStops[] = {'"', '\xA1', '\xA3'};
+    std::size_t next[std::size(kStops)];
+    for (std::size_t i = 0; i < std::size(kStops); ++i) next[i] = line.find(kStops[i]);
+    std::size_t knownStart = 0;  // a character start at or before the forms still to come
+    // A curly double quote handed out in place of a form is as long as the form, so the line is
+    // edited in place up to the first replacement of another length; from there it is rebuilt.
+    // The bytes put in place are lead bytes 0x81-0xFE like those they replace, so the pairing
+    // of the bytes before a later form is what it was.
     std::string out;
-    out.reserve(line.size() + line.size() / 2);
-    std::size_t copied = 0;
-    for (std::size_t pos = line.find('"'); pos != std::string::npos;
-         pos = line.find('"', pos + 1)) {
-        out.append(line, copied, pos - copied);
-        out.append(nextDouble);
-        nextDouble = nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble;
-        copied = pos + 1;
+    bool rebuilt = false;
+    std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
+    for (;;) {
+        const auto stop =
+            static_cast<std::size_t>(std::min_element(std::begin(next), std::end(next)) - next);
+        const std::size_t at = next[stop];
+        if (at == std::string::npos) break;
+        next[stop] = line.find(kStops[stop], at + 1);
+        const bool isForm = line[at] != '"';
+        const char ascii = isForm ? asciiForFormAt(line, at) : '"';
+        if (ascii == 0 || (isForm && !text::startsCharacterByPairs(line, at, knownStart))) continue;
+        const std::size_t length = isForm ? 2 : 1;
+        const std::string_view replacement = ascii == '\'' ? "'" : std::string_view(nextDouble);
+        if (!rebuilt && replacement.size() == length) {
+            std::copy(replacement.begin(), replacement.end(), line.begin() + at);
+        } else {
+            if (!rebuilt) out.reserve(line.size() + line.size() / 2);
+            rebuilt = true;
+            out.append(line, copied, at - copied);
+            out.append(replacement);
+            copied = at + length;
+        }
+        // WORKAROUND: assigning the view itself draws a false -Wrestrict warning from GCC 12.
+        if (ascii == '"')
+            nextDouble =
+                std::string(nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble);
     }
+    if (!rebuilt) return line;
     out.append(line, copied);
     return out;
 }
@@ -64,51 +102,60 @@ bool endsInHalfWidthThroughNextTwoBytes(std::string_view line, std::size_t quote
     return isTrailingNoiseChar(afterLength == 1 ? line.substr(next + 1, 1) : nextChar);
 }
 
-// Single quotes open after full-width text or before it, close before it and are otherwise
-// apostrophes, which stay ASCII. Each decision sees the quotes handed out before it.
-std::string handOutSingleQuotes(std::string line, std::string& nextSingle) {
-    if (line.find('\'') == std::string::npos) return line;
-    std::string out;
-    out.reserve(line.size() + line.size() / 2);
-    bool afterHalfWidth = true;  // a quote at the start of the line follows nothing
-    std::size_t copied = 0;
-    for (std::size_t pos = 0; pos < line.size();) {
-        const std::size_t length = text::charLength(line, pos);
-        if (line[pos] != '\'') {
-            afterHalfWidth = isTrailingNoiseChar(std::string_view(line).substr(pos, length));
-            pos += length;
-            continue;
-        }
-        const bool throughHalfWidth = endsInHalfWidthThroughNextTwoBytes(line, pos);
-        std::string_view handedOut;
-        if (nextSingle == kOpeningSingle && (!afterHalfWidth || !throughHalfWidth)) {
-            handedOut = kOpeningSingle;
-            nextSingle = kClosingSingle;
-        } else if (nextSingle == kClosingSingle && !throughHalfWidth) {
-            handedOut = kClosingSingle;
-            nextSingle = kOpeningSingle;
-        }
-        if (handedOut.empty()) {
-            afterHalfWidth = true;  // the apostrophe itself
-        } else {
-            out.append(line, copied, pos - copied);
-            out.append(handedOut);
-            copied = pos + 1;
-            afterHalfWidth = false;
-        }
-        ++pos;
+// The curly quote that the single quote at `quote` becomes, or nothing when it is an
+// apostrophe. Single quotes open after full-width text or before it and close before it.
+std::string_view curlySingleQuote(std::string_view line, std::size_t quote, bool afterHalfWidth,
+                                  std::string& nextSingle) {
+    const bool throughHalfWidth = endsInHalfWidthThroughNextTwoBytes(line, quote);
+    if (nextSingle == kOpeningSingle && (!afterHalfWidth || !throughHalfWidth)) {
+        nextSingle = kClosingSingle;
+        return kOpeningSingle;
     }
+    if (nextSingle == kClosingSingle && !throughHalfWidth) {
+        nextSingle = kOpeningSingle;
+        return kClosingSingle;
+    }
+    return {};
+}
+
+// Hands out the single quotes from left to right; each decision sees the quotes handed out
+// before it. An apostrophe stays ASCII, which is what the text in front of a later quote holds
+// either way.
+std::string handOutSingleQuotes(std::string line, std::string& nextSingle) {
+    HalfWidthEndTracker halfWidthEnd;
+    std::string out;
+    bool rebuilt = false;    // until a quote is handed out, the text in front of one is the line's
+    std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
+    for (std::size_t at = line.find('\''); at != std::string::npos; at = line.find('\'', at + 1)) {
+        if (rebuilt) out.append(line, copied, at - copied);
+        const bool afterHalfWidth = halfWidthEnd.endsInHalfWidth(
+            rebuilt ? std::string_view(out) : std::string_view(line).substr(0, at));
+        const std::string_view curly = curlySingleQuote(line, at, afterHalfWidth, nextSingle);
+        if (!curly.empty()) {
+            if (!rebuilt) {
+                out.reserve(line.size() + line.size() / 2);
+                out.append(line, 0, at);
+                rebuilt = true;
+            }
+            out.append(curly);
+        } else if (rebuilt) {
+            out.push_back('\'');
+        }
+        copied = at + 1;
+    }
+    if (!rebuilt) return line;
     out.append(line, copied);
     return out;
 }
 
 }  // namespace
 
+// The forms are reduced and the double quotes handed out first, then the single quotes, each
+// judged by the line with its double quotes handed out.
 std::string repairQuotes(std::string line, QuoteState& state) {
-    line = normaliseQuoteForms(std::move(line));
     if (state.nextDouble.empty()) state.nextDouble = kOpeningDouble;
     if (state.nextSingle.empty()) state.nextSingle = kOpeningSingle;
-    line = handOutDoubleQuotes(std::move(line), state.nextDouble);
+    line = normaliseQuotesAndHandOutDoubles(std::move(line), state.nextDouble);
     return handOutSingleQuotes(std::move(line), state.nextSingle);
 }
 

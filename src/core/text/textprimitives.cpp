@@ -33,6 +33,19 @@ private:
 
 }  // namespace
 
+bool startsCharacterByPairs(std::string_view text, std::size_t pos, std::size_t& knownStart) {
+    // A byte in front of the run may be a digit, but not the second byte of a four-byte
+    // character: that would be followed by a lead byte and a digit, and neither the run nor `pos`
+    // nor the byte after `pos` can be those.
+    std::size_t runStart = pos;
+    while (runStart > knownStart && static_cast<unsigned char>(text[runStart - 1]) >= 0x81 &&
+           static_cast<unsigned char>(text[runStart - 1]) <= 0xFE)
+        --runStart;
+    const bool starts = (pos - runStart) % 2 == 0;
+    knownStart = starts ? pos : pos + 1;
+    return starts;
+}
+
 std::size_t findIndex(std::string_view text, std::string_view pattern, std::size_t from) {
     if (pattern.empty() || from > text.size()) return std::string_view::npos;
     return MatchScanner(text, pattern).next(from);
@@ -79,9 +92,10 @@ std::string replaceAll(std::string_view text, std::string_view pattern,
     return out;
 }
 
-void replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement) {
-    if (findIndex(text, pattern) == std::string::npos) return;
+bool replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement) {
+    if (findIndex(text, pattern) == std::string::npos) return false;
     text = replaceAll(text, pattern, replacement);
+    return true;
 }
 
 std::string_view left(std::string_view text, std::size_t byteCount) {

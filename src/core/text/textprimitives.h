@@ -29,8 +29,17 @@ std::size_t findIndex(std::string_view text, std::string_view pattern, std::size
 std::string replaceAll(std::string_view text, std::string_view pattern,
                        std::string_view replacement);
 
-// replaceAll on `text` itself; the text is rebuilt only when the pattern occurs in it.
-void replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement);
+// replaceAll on `text` itself; the text is rebuilt only when the pattern occurs in it. Returns
+// whether it occurred.
+bool replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement);
+
+// Whether a character starts at byte index `pos`, told by pairing: bytes 0x81-0xFE in a row pair
+// up into double-byte characters from the first of them on, and the bytes in front of such a run
+// end a character. `pos` must hold a byte that can be a trail byte (0x40-0x7E or 0x80-0xFE) and
+// must not be followed by a digit, so that it cannot lie inside a four-byte character.
+// `knownStart` is a character start at or before `pos`; it moves on to `pos`, or past it when
+// `pos` is a trail byte, so that positions asked in ascending order cost linear time in all.
+bool startsCharacterByPairs(std::string_view text, std::size_t pos, std::size_t& knownStart);
 
 // Appends the replaced text to `out` (the same rule as replaceAll, without a temporary).
 void appendReplaced(std::string& out, std::string_view text, std::string_view pattern,
