@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+
+#include "text/gb18030.h"
 
 namespace lumetta::engine {
 namespace {
@@ -74,6 +77,32 @@ TEST(EndsInHalfWidth, AsksForTheLastCharacter) {
         {"\xB0\xA1\xA1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(endsInHalfWidth(c.text), c.expected) << c.text;
+}
+
+// Random lines over bytes that make every kind of character and stray byte, judged against
+// a walk over the characters from the front.
+TEST(TrailingNoise, AgreesWithAWalkFromTheFrontOnRandomLines) {
+    const std::string pieces[] = {"a", " ", "0", "\x81", "\xA1", "\xA1\xA1", "\xD5\x66",
+                                  "\x81\x30", "\xB0\xA1", "\x80", "\xFF", std::string(1, '\0')};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int length = static_cast<int>(random() % 12);
+        for (int i = 0; i < length; ++i) line += pieces[random() % std::size(pieces)];
+
+        EXPECT_EQ(withoutTrailingNoise(line),
+                  line.substr(0, text::endOfLastCharNotMatching(line, isTrailingNoiseChar)))
+            << round;
+        // The tracker is fed every prefix of the line, as a line being rebuilt grows.
+        HalfWidthEndTracker tracker;
+        for (std::size_t end = 0; end <= line.size(); ++end) {
+            const std::string_view prefix = std::string_view(line).substr(0, end);
+            const bool expected =
+                prefix.empty() || isTrailingNoiseChar(prefix.substr(text::lastCharStart(prefix)));
+            ASSERT_EQ(tracker.endsInHalfWidth(prefix), expected) << round << " at " << end;
+            EXPECT_EQ(endsInHalfWidth(prefix), expected) << round << " at " << end;
+        }
+    }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST(RepairPunctuation, RunsOfDotsBecomeEllipses) {
         {"\xD6\xD0\xA1\xAD..", "\xD6\xD0\xA1\xAD\xA1\xAD"},        // 中….. -> 中……
         {"\xD6\xD0\xA1\xAD\xA1\xAD", "\xD6\xD0\xA1\xAD\xA1\xAD"},  // 中…… stays
         {"...\xD6\xD0", "\xA1\xAD\xD6\xD0"},                       // ...中 -> …中
+        // A lone ． at the start or after ASCII: once hung the dot pass (found by fuzzing).
+        {"\xA3\xAE", "."},
+        {"x\xA3\xAE", "x."},
         // 埃甈 (B0 A3 AE 50) holds the bytes of ． (A3 AE) across its two characters.
         {"\xB0\xA3\xAE\x50", "\xB0\xA3\xAE\x50"},
     };
