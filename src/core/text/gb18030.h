@@ -7,8 +7,6 @@
 // character of its own, so that every byte belongs to exactly one character.
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace lumetta::text {
@@ -61,27 +59,6 @@ std::size_t endOfLastCharNotMatching(std::string_view text, Predicate skip) {
         pos += length;
     }
     return end;
-}
-
-// A copy of `text` in which every character for which `replacementFor(character)` gives a
-// replacement is replaced by it. Unchanged stretches are copied whole.
-template <typename ReplacementFor>
-std::string replaceCharacters(std::string_view text, ReplacementFor replacementFor) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = charLength(text, pos);
-        if (const std::optional<std::string_view> replacement =
-                replacementFor(text.substr(pos, length))) {
-            out.append(text.substr(copied, pos - copied));
-            out.append(*replacement);
-            copied = pos + length;
-        }
-        pos += length;
-    }
-    out.append(text.substr(copied));
-    return out;
 }
 
 // Byte index where the last character of `text` starts (text must not be empty).

@@ -19,8 +19,8 @@ constexpr std::size_t kPairCount = kLastAscii - kFirstAscii + 1;
 // The GB18030 bytes of the full-width forms are taken from the codec rather than written out:
 // they do not all follow the ASCII order (U+FF04 is A1 E7, not A3 A4, which is "￥" U+FFE5).
 struct WidthTables {
-    std::array<std::string, kPairCount> fullForm;  // indexed by ASCII byte - kFirstAscii
-    std::array<char, 0x10000> halfForm{};          // indexed by the two bytes; 0: no pair
+    std::array<std::array<char, 2>, kPairCount> fullForm;  // indexed by ASCII byte - kFirstAscii
+    AsciiForTwoByte halfForm{};
 };
 
 std::string utf8Of(char32_t codePoint) {
@@ -28,10 +28,6 @@ std::string utf8Of(char32_t codePoint) {
     return {static_cast<char>(0xE0 | (codePoint >> 12)),
             static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
             static_cast<char>(0x80 | (codePoint & 0x3F))};
-}
-
-std::size_t twoByteIndex(std::string_view character) {
-    return static_cast<unsigned char>(character[0]) << 8 | static_cast<unsigned char>(character[1]);
 }
 
 std::unique_ptr<WidthTables> buildTables() {
@@ -42,8 +38,8 @@ std::unique_ptr<WidthTables> buildTables() {
         if (bytes.size() != 2) {
             throw std::logic_error("a full-width form is not a two-byte GB18030 character");
         }
-        tables->halfForm[twoByteIndex(bytes)] = static_cast<char>(ascii);
-        tables->fullForm[ascii - kFirstAscii] = std::move(bytes);
+        tables->halfForm[twoByteIndex(bytes[0], bytes[1])] = static_cast<char>(ascii);
+        tables->fullForm[ascii - kFirstAscii] = {bytes[0], bytes[1]};
     }
     return tables;
 }
@@ -55,26 +51,57 @@ const WidthTables& widthTables() {
 
 }  // namespace
 
-std::optional<std::string_view> halfWidthPartner(std::string_view character) {
-    if (character.size() != 2) return std::nullopt;
-    static const WidthTables& tables = widthTables();
-    const char* half = &tables.halfForm[twoByteIndex(character)];
-    if (*half == '\0') return std::nullopt;
-    return std::string_view(half, 1);
+const AsciiForTwoByte& halfWidthMap() {
+    return widthTables().halfForm;
+}
+
+std::string narrowTwoByteCharacters(std::string_view text, const AsciiForTwoByte& map) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = charLength(text, pos);
+        if (length == 2) {
+            const char ascii = map[twoByteIndex(text[pos], text[pos + 1])];
+            if (ascii != '\0') {
+                if (copied == 0) out.reserve(text.size());
+                out.append(text.substr(copied, pos - copied));
+                out.push_back(ascii);
+                copied = pos + 2;
+            }
+        }
+        pos += length;
+    }
+    if (copied == 0) return std::string(text);
+    out.append(text.substr(copied));
+    return out;
 }
 
 std::string halfWidthForms(std::string_view text) {
-    return replaceCharacters(text, halfWidthPartner);
+    return narrowTwoByteCharacters(text, halfWidthMap());
 }
 
 std::string fullWidthForms(std::string_view text) {
-    const WidthTables& tables = widthTables();
-    return replaceCharacters(text, [&](std::string_view character) {
-        const auto byte = static_cast<unsigned char>(character[0]);
-        return character.size() == 1 && byte >= kFirstAscii && byte <= kLastAscii
-                   ? std::optional<std::string_view>(tables.fullForm[byte - kFirstAscii])
-                   : std::nullopt;
-    });
+    const auto& fullForms = widthTables().fullForm;
+    std::string out;
+    out.reserve(text.size() * 2);
+    std::size_t copied = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte >= kFirstAscii && byte <= kLastAscii) {
+            out.append(text.substr(copied, pos - copied));
+            out.append(fullForms[byte - kFirstAscii].data(), 2);
+            copied = ++pos;
+        } else {
+            pos += byte < 0x80 ? 1 : charLength(text, pos);
+        }
+    }
+    out.append(text.substr(copied));
+    return out;
 }
 
 }  // namespace lumetta::text
