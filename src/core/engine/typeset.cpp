@@ -193,7 +193,8 @@ public:
         // Noise removal may leave a single line empty; it is still a line.
         text::LineSplitter lines(source, lineCount > 0);
         arrangeParagraphs(lines, result, lineProgress);
-        normalised.clear();
+        // The source is no longer needed: give its memory back before the whole-text stages.
+        normalised = text::ByteBuffer();
         denoised = std::string();
 
         m_progress.stage("\r\n处理尾段落");
