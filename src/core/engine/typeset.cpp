@@ -189,7 +189,7 @@ public:
 
         m_progress.stage("\r\n正在整理段落");
         text::ByteBuffer result;
-        result.reserve(source.size() + source.size() / 8);
+        result.reserve(resultCapacity(source.size(), lineCount));
         // Noise removal may leave a single line empty; it is still a line.
         text::LineSplitter lines(source, lineCount > 0);
         arrangeParagraphs(lines, result, lineProgress);
@@ -218,6 +218,17 @@ public:
     }
 
 private:
+    // Room for the main pass's output, so that the result is never moved while it grows:
+    // every line gains the indentation, its CR LF and the blank lines after it, and full-width
+    // conversion at most doubles a line.
+    std::size_t resultCapacity(std::size_t sourceSize, std::size_t lineCount) const {
+        const std::size_t blankLines =
+            (m_options.blankLineBetween ? 1 : 0) + (m_options.twoBlankLinesBetween ? 2 : 0);
+        const std::size_t perLine =
+            m_indentation.size() + kCrLf.size() + blankLines * m_blankLine.size();
+        return sourceSize * (m_options.halfToFullWidth ? 2 : 1) + lineCount * perLine;
+    }
+
     // Every line loses its leading and/or trailing noise. Noise is only ever cut from the
     // ends of a line, so the lines keep their number and order.
     std::string removeNoise(std::string_view source, LineProgress& lineProgress) {
