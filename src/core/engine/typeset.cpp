@@ -26,7 +26,8 @@ constexpr std::size_t kProgressSteps = 200;
 // Counts lines and calls `advance` once every `step` lines (every line for step 0 or 1).
 class LineProgress {
 public:
-    LineProgress(TypesetProgress& progress, std::size_t step) : m_progress(progress), m_step(step) {}
+    LineProgress(TypesetProgress& progress, std::size_t step)
+        : m_progress(progress), m_step(step) {}
 
     void lineDone() {
         if (++m_count >= m_step) {
@@ -250,13 +251,13 @@ private:
     }
 
     bool hasLineStages() const {
-        return m_options.fullToHalfWidth || m_options.halfToFullWidth ||
-               m_options.fixPunctuation || m_options.fixQuotes;
+        return m_options.fullToHalfWidth || m_options.halfToFullWidth || m_options.fixPunctuation ||
+               m_options.fixQuotes;
     }
 
     std::string applyLineStages(std::string line) {
-        if (m_options.fullToHalfWidth) line = convertToHalfWidth(line);
-        if (m_options.halfToFullWidth) line = convertToFullWidth(line);
+        if (m_options.fullToHalfWidth) line = convertToHalfWidth(std::move(line));
+        if (m_options.halfToFullWidth) line = convertToFullWidth(std::move(line));
         if (m_options.fixPunctuation) line = repairPunctuation(std::move(line));
         if (m_options.fixQuotes) line = repairQuotes(std::move(line), m_state.quotes);
         return line;
@@ -269,7 +270,10 @@ private:
         for (std::string_view line; lines.next(line);) {
             line = m_normalise(line);
             if (lineStages) {
-                staged = applyLineStages(std::string(line));
+                // The stages hand the buffer back when they change nothing, so its room is
+                // reused line after line.
+                staged.assign(line);
+                staged = applyLineStages(std::move(staged));
                 line = staged;
             }
             emitLine(line, result);
@@ -303,8 +307,8 @@ private:
 
 }  // namespace
 
-std::string typesetText(std::string_view input, const TypesetOptions& options,
-                        EngineState& state, TypesetProgress& progress, bool batchMode) {
+std::string typesetText(std::string_view input, const TypesetOptions& options, EngineState& state,
+                        TypesetProgress& progress, bool batchMode) {
     return Pipeline(options, state, progress).run(input, batchMode);
 }
 

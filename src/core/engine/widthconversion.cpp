@@ -1,5 +1,7 @@
 #include "engine/widthconversion.h"
 
+#include <algorithm>
+
 #include "text/widthforms.h"
 
 namespace lumetta::engine {
@@ -11,24 +13,28 @@ namespace {
 // result as the full-width forms first and the punctuation after.
 text::AsciiForTwoByte makeHalfWidthMap() {
     text::AsciiForTwoByte map = text::halfWidthMap();
-    map[text::twoByteIndex('\xA1', '\xA3')] = '.';   // 。
-    map[text::twoByteIndex('\xA1', '\xAA')] = '-';   // —
-    map[text::twoByteIndex('\xA1', '\xB0')] = '"';   // “
-    map[text::twoByteIndex('\xA1', '\xB1')] = '"';   // ”
-    map[text::twoByteIndex('\xA1', '\xAF')] = '\'';  // ’
-    map[text::twoByteIndex('\xA1', '\xAE')] = '\'';  // ‘
+    map.set('\xA1', '\xA3', '.');   // 。
+    map.set('\xA1', '\xAA', '-');   // —
+    map.set('\xA1', '\xB0', '"');   // “
+    map.set('\xA1', '\xB1', '"');   // ”
+    map.set('\xA1', '\xAF', '\'');  // ’
+    map.set('\xA1', '\xAE', '\'');  // ‘
     return map;
 }
 
 }  // namespace
 
-std::string convertToHalfWidth(std::string_view line) {
+std::string convertToHalfWidth(std::string line) {
     static const text::AsciiForTwoByte map = makeHalfWidthMap();
-    return text::narrowTwoByteCharacters(line, map);
+    text::narrowTwoByteCharacters(line, map);
+    return line;
 }
 
-std::string convertToFullWidth(std::string_view line) {
-    return text::fullWidthForms(line);
+std::string convertToFullWidth(std::string line) {
+    // Most Chinese lines hold no ASCII at all: those are passed on as they are.
+    const bool holdsAscii =
+        std::ranges::any_of(line, [](char byte) { return byte >= ' ' && byte <= '~'; });
+    return holdsAscii ? text::fullWidthForms(line) : line;
 }
 
 }  // namespace lumetta::engine

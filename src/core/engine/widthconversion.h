@@ -7,9 +7,9 @@
 namespace lumetta::engine {
 
 // halfWidthForms, then "。" -> ".", "—" -> "-", "“" and "”" -> '"', "’" and "‘" -> "'".
-std::string convertToHalfWidth(std::string_view line);
+std::string convertToHalfWidth(std::string line);
 
 // fullWidthForms: ASCII letters, digits, punctuation and spaces become full-width.
-std::string convertToFullWidth(std::string_view line);
+std::string convertToFullWidth(std::string line);
 
 }  // namespace lumetta::engine

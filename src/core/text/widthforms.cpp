@@ -38,7 +38,7 @@ std::unique_ptr<WidthTables> buildTables() {
         if (bytes.size() != 2) {
             throw std::logic_error("a full-width form is not a two-byte GB18030 character");
         }
-        tables->halfForm[twoByteIndex(bytes[0], bytes[1])] = static_cast<char>(ascii);
+        tables->halfForm.set(bytes[0], bytes[1], static_cast<char>(ascii));
         tables->fullForm[ascii - kFirstAscii] = {bytes[0], bytes[1]};
     }
     return tables;
@@ -55,34 +55,27 @@ const AsciiForTwoByte& halfWidthMap() {
     return widthTables().halfForm;
 }
 
-std::string narrowTwoByteCharacters(std::string_view text, const AsciiForTwoByte& map) {
-    std::string out;
-    std::size_t copied = 0;
+void narrowTwoByteCharacters(std::string& text, const AsciiForTwoByte& map) {
+    // Characters are judged on the original bytes ahead of `pos`; the narrowed text is written
+    // behind it, never past it.
+    std::size_t write = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        if (lead < 0x80) {
-            ++pos;
-            continue;
-        }
         const std::size_t length = charLength(text, pos);
-        if (length == 2) {
-            const char ascii = map[twoByteIndex(text[pos], text[pos + 1])];
-            if (ascii != '\0') {
-                if (copied == 0) out.reserve(text.size());
-                out.append(text.substr(copied, pos - copied));
-                out.push_back(ascii);
-                copied = pos + 2;
-            }
+        const char ascii = length == 2 ? map(text[pos], text[pos + 1]) : '\0';
+        if (ascii != '\0') {
+            text[write++] = ascii;
+        } else {
+            for (std::size_t i = 0; i < length; ++i) text[write++] = text[pos + i];
         }
         pos += length;
     }
-    if (copied == 0) return std::string(text);
-    out.append(text.substr(copied));
-    return out;
+    text.resize(write);
 }
 
 std::string halfWidthForms(std::string_view text) {
-    return narrowTwoByteCharacters(text, halfWidthMap());
+    std::string narrowed(text);
+    narrowTwoByteCharacters(narrowed, halfWidthMap());
+    return narrowed;
 }
 
 std::string fullWidthForms(std::string_view text) {

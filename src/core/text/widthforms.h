@@ -15,19 +15,35 @@ std::string halfWidthForms(std::string_view text);
 // Every ASCII character 0x21-0x7E and the ASCII space become their full-width partners.
 std::string fullWidthForms(std::string_view text);
 
-// A map from two-byte characters to one ASCII byte each ('\0': the character stays), indexed
-// by twoByteIndex.
-using AsciiForTwoByte = std::array<char, 0x10000>;
+// A map from two-byte characters to one ASCII byte each; every other character stays.
+class AsciiForTwoByte {
+public:
+    void set(char lead, char trail, char ascii) {
+        m_ascii[index(lead, trail)] = ascii;
+        m_leadUsed[static_cast<unsigned char>(lead)] = true;
+    }
 
-inline std::size_t twoByteIndex(char lead, char trail) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(lead)) << 8 |
-           static_cast<unsigned char>(trail);
-}
+    // The ASCII byte for the character, or '\0'. Most characters are settled by their lead
+    // byte alone, which spares a look into the large table.
+    char operator()(char lead, char trail) const {
+        return m_leadUsed[static_cast<unsigned char>(lead)] ? m_ascii[index(lead, trail)] : '\0';
+    }
+
+private:
+    static std::size_t index(char lead, char trail) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(lead)) << 8 |
+               static_cast<unsigned char>(trail);
+    }
+
+    std::array<bool, 0x100> m_leadUsed{};
+    std::array<char, 0x10000> m_ascii{};
+};
 
 // The map of halfWidthForms: every full-width form to its ASCII partner.
 const AsciiForTwoByte& halfWidthMap();
 
-// Every two-byte character that `map` names becomes its ASCII byte; everything else stays.
-std::string narrowTwoByteCharacters(std::string_view text, const AsciiForTwoByte& map);
+// Every two-byte character that `map` names becomes its ASCII byte, in place (the text only
+// shrinks); everything else stays.
+void narrowTwoByteCharacters(std::string& text, const AsciiForTwoByte& map);
 
 }  // namespace lumetta::text
