@@ -175,6 +175,7 @@ public:
             normalised.set(std::string(SpaceNormaliser()(input)));
             stripOldSignatures(normalised, m_state.signatures);
             source = normalised.view();
+            m_sourceNormalised = true;
         }
 
         const std::size_t lineCount = text::LineSplitter::countLines(source);
@@ -185,6 +186,7 @@ public:
         if (m_options.stripLeadingNoise || m_options.stripTrailingNoise) {
             denoised = removeNoise(source, lineProgress);
             source = denoised;
+            m_sourceNormalised = true;
             lineProgress.restart();
         }
 
@@ -239,7 +241,7 @@ private:
         text::LineSplitter lines(source);
         bool first = true;
         for (std::string_view line; lines.next(line);) {
-            line = m_normalise(line);
+            if (!m_sourceNormalised) line = m_normalise(line);
             if (m_options.stripLeadingNoise) line = withoutLeadingNoise(line);
             if (m_options.stripTrailingNoise) line = withoutTrailingNoise(line);
             if (!first) accumulator.append(kCrLf);
@@ -268,7 +270,7 @@ private:
         const bool lineStages = hasLineStages();
         std::string staged;
         for (std::string_view line; lines.next(line);) {
-            line = m_normalise(line);
+            if (!m_sourceNormalised) line = m_normalise(line);
             if (lineStages) {
                 // The stages hand the buffer back when they change nothing, so its room is
                 // reused line after line.
@@ -303,6 +305,7 @@ private:
     std::string_view m_indentation;
     std::string m_blankLine;
     SpaceNormaliser m_normalise;
+    bool m_sourceNormalised = false;  // normalised whole, or by the noise pass: not again
 };
 
 }  // namespace

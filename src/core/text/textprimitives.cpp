@@ -61,18 +61,16 @@ long long findLast(std::string_view text, std::string_view pattern) {
     if (pattern.empty()) return -1;
     MatchScanner scanner(text, pattern);
     long long last = -1;
-    for (std::size_t at = scanner.next(0); at != std::string_view::npos;
-         at = scanner.next(at + 1))
+    for (std::size_t at = scanner.next(0); at != std::string_view::npos; at = scanner.next(at + 1))
         last = static_cast<long long>(at) + 1;
     return last;
 }
 
-void appendReplaced(std::string& out, std::string_view text, std::string_view pattern,
-                    std::string_view replacement) {
-    if (pattern.empty()) {
-        out.append(text);
-        return;
-    }
+std::string replaceAll(std::string_view text, std::string_view pattern,
+                       std::string_view replacement) {
+    if (pattern.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
     MatchScanner scanner(text, pattern);
     std::size_t copied = 0;
     for (std::size_t at = scanner.next(0); at != std::string_view::npos;
@@ -82,13 +80,6 @@ void appendReplaced(std::string& out, std::string_view text, std::string_view pa
         copied = at + pattern.size();
     }
     out.append(text.substr(copied));
-}
-
-std::string replaceAll(std::string_view text, std::string_view pattern,
-                       std::string_view replacement) {
-    std::string out;
-    out.reserve(text.size());
-    appendReplaced(out, text, pattern, replacement);
     return out;
 }
 

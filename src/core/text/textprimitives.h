@@ -41,10 +41,6 @@ bool replaceAllIn(std::string& text, std::string_view pattern, std::string_view 
 // `pos` is a trail byte, so that positions asked in ascending order cost linear time in all.
 bool startsCharacterByPairs(std::string_view text, std::size_t pos, std::size_t& knownStart);
 
-// Appends the replaced text to `out` (the same rule as replaceAll, without a temporary).
-void appendReplaced(std::string& out, std::string_view text, std::string_view pattern,
-                    std::string_view replacement);
-
 // Slices by byte counts; counts beyond the text are clipped. `mid` starts at 1-based `start`.
 std::string_view left(std::string_view text, std::size_t byteCount);
 std::string_view right(std::string_view text, std::size_t byteCount);
