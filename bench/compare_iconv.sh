@@ -24,7 +24,7 @@ fi
 
 build_log="$build/compare-build.log"
 mkdir -p "$build"
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DENABLE_BENCH=ON \
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DENABLE_BENCH=ON -DENABLE_GUI=OFF \
     -DBUILD_TESTING=OFF && cmake --build "$build" -j2 --target lumetta-cli lumetta-gentext; } \
     >"$build_log" 2>&1; then
     cat "$build_log" >&2

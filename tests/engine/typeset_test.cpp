@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/noise.h"
+#include "engine/punctuation.h"
+#include "engine/quotes.h"
+#include "engine/rejoin.h"
+#include "engine/signatures.h"
+#include "engine/widthconversion.h"
+#include "text/bytebuffer.h"
+#include "text/textprimitives.h"
 
 namespace lumetta::engine {
 namespace {
@@ -194,6 +204,120 @@ TEST(TypesetText, ReportsItsStagesInOrder) {
     typesetText(linesOf(3), defaultOptions(), state, editorProgress);
     EXPECT_EQ(editorProgress.calls.front(), "hide");
     EXPECT_EQ(editorProgress.calls.back(), "release");
+}
+
+// The pipeline done literally, one step after the other on whole buffers and lists of lines,
+// with the stages' own functions: the reference that the one-pass pipeline must equal. The
+// script conversions are left out; they work on the whole text between the main pass and the
+// tail clean-up, as in the pipeline.
+std::vector<std::string> splitLines(std::string_view text, bool emptyTextIsALine) {
+    std::vector<std::string> lines;
+    text::LineSplitter splitter(text, emptyTextIsALine);
+    for (std::string_view line; splitter.next(line);) lines.emplace_back(line);
+    return lines;
+}
+
+std::string literalTypeset(std::string_view input, const TypesetOptions& options,
+                           EngineState& state) {
+    text::ByteBuffer source{std::string(input)};
+    source.replaceAll("\xA3\xA0", kIdeo);
+    source.replaceAll("\xAA\xA5", kIdeo);
+    source.replaceAll("\t", "");
+    if (options.signaturesEnabled) stripOldSignatures(source, state.signatures);
+    // Without signatures the text is normalised line by line, so a text that normalisation
+    // alone empties (tabs only) is still one line.
+    std::vector<std::string> lines =
+        splitLines(source.view(), !options.signaturesEnabled && !input.empty());
+    const std::string indentation(options.indentation());
+    if (options.stripLeadingNoise || options.stripTrailingNoise) {
+        std::string accumulator;
+        for (std::string& line : lines) {
+            if (options.stripLeadingNoise) line = removeLeadingNoise(line);
+            if (options.stripTrailingNoise) line = removeTrailingNoise(line);
+            accumulator += line + "\r\n";
+        }
+        // The CR LF after the last line makes no line of its own.
+        if (!lines.empty()) accumulator.resize(accumulator.size() - 2);
+        lines = splitLines(accumulator, !lines.empty());
+    }
+    const std::string blankLine = (options.indentBlankLines ? indentation : "") + "\r\n";
+    text::ByteBuffer result;
+    for (std::string line : lines) {
+        if (options.fullToHalfWidth) line = convertToHalfWidth(line);
+        if (options.halfToFullWidth) line = convertToFullWidth(line);
+        if (options.fixPunctuation) line = repairPunctuation(line);
+        if (options.fixQuotes) line = repairQuotes(line, state.quotes);
+        const bool blank = text::isBlank(line);
+        if (!blank || !options.fixLineBreaks) {
+            if (options.trimParagraphs) line = std::string(text::trimSpaces(line));
+            result.append(indentation + line + "\r\n");
+        }
+        if (blank) continue;
+        if (options.blankLineBetween) result.append(blankLine);
+        if (options.twoBlankLinesBetween) result.append(blankLine + blankLine);
+    }
+    // The tail loses line breaks and indented empty lines until neither is left.
+    for (bool cut = true; cut;) {
+        cut = result.endsWith("\r\n") ||
+              (!indentation.empty() && result.endsWith("\r\n" + indentation));
+        if (cut) result.removeBack(result.endsWith("\r\n") ? 2 : 2 + indentation.size());
+    }
+    if (options.joinBrokenLines) result.set(rejoinParagraphs(result.view(), indentation, options));
+    if (options.signaturesEnabled) addSignatures(result, options, state.signatures, state.clock);
+    return result.bytes();
+}
+
+// Random texts over pieces rich in the corners of every stage (lone CR and LF, tabs and the
+// codes that become spaces, NUL, DEL, stray bytes, a four-byte character, a trail byte that
+// looks like a letter, quotes, marks, the paragraph markers), under every combination of the
+// switches; each text is typeset twice in a row, the second time its own output, so that the
+// quote pairing and the signatures carry over.
+TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
+    const std::string_view pieces[] = {
+        "\r\n",     "\r\n",     "\r",        "\n",        "\t",        " ",
+        "    ",     "\xA1\xA1", "\xA3\xA0", "\xAA\xA5", "a",        "Q",
+        ".",        "...",      ",",        "!",        ":",        "'",
+        "\"",       "(",        "<<",       ">>",       "\xA1\xA3", "\xA3\xAC",
+        "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2", "\xA3\xAE",
+        "\xA1\xAD", "\xD6\xD0", "\xD5\x66", "\x81",     "\x80",     "\xFF",
+        std::string_view("\0", 1), "\x7F",   "7",        "\x81\x30\x81\x30",
+        kParagraphMark, kIndentMark,
+    };  // 。 ， “ ” ‘ ’ ＂ ． … 中 and a traditional character whose trail byte is "f"
+    bool TypesetOptions::*const switches[] = {
+        &TypesetOptions::fullWidthIndent,    &TypesetOptions::indentParagraphs,
+        &TypesetOptions::trimParagraphs,     &TypesetOptions::fixLineBreaks,
+        &TypesetOptions::blankLineBetween,   &TypesetOptions::twoBlankLinesBetween,
+        &TypesetOptions::joinBrokenLines,    &TypesetOptions::fullToHalfWidth,
+        &TypesetOptions::halfToFullWidth,    &TypesetOptions::fixPunctuation,
+        &TypesetOptions::fixQuotes,          &TypesetOptions::stripLeadingNoise,
+        &TypesetOptions::stripTrailingNoise, &TypesetOptions::indentBlankLines,
+        &TypesetOptions::signaturesEnabled,
+    };
+    const LocalClock clock = [] { return LocalTime{2009, 3, 5, 9, 7, 0}; };
+    for (unsigned combination = 0; combination < (1u << std::size(switches)); ++combination) {
+        TypesetOptions options;
+        for (std::size_t i = 0; i < std::size(switches); ++i)
+            options.*switches[i] = (combination >> i & 1) != 0;
+        options.headSignature = "#YYYY\r\n\xA1\xA1h";
+        options.tailSignature = combination % 3 == 0 ? "" : "t ";
+        std::mt19937 random(combination);
+        std::string input;
+        for (std::size_t length = random() % 30; length > 0; --length)
+            input += pieces[random() % std::size(pieces)];
+        EngineState state;
+        EngineState expectedState;
+        state.clock = expectedState.clock = clock;
+        SilentProgress progress;
+        for (int run = 0; run < 2; ++run) {
+            const std::string expected = literalTypeset(input, options, expectedState);
+            ASSERT_EQ(typesetText(input, options, state, progress), expected)
+                << "switches " << combination << ", run " << run << ", input "
+                << testing::PrintToString(input);
+            ASSERT_EQ(state.quotes.nextDouble, expectedState.quotes.nextDouble);
+            ASSERT_EQ(state.quotes.nextSingle, expectedState.quotes.nextSingle);
+            input = expected;
+        }
+    }
 }
 
 TEST(TypesetText, ReplacesTheSignaturesItInsertedLast) {

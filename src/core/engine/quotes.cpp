@@ -37,6 +37,39 @@ char asciiForFormAt(std::string_view line, std::size_t pos) {
     return 0;
 }
 
+// Whether the bytes at `pos` may be a double quote or a form: the ASCII double quote, or a form's
+// lead byte followed by one of its trail bytes. Branch-free, so that loops over it become vector
+// code.
+inline unsigned char mayStartQuote(const unsigned char* bytes, std::size_t pos) {
+    const unsigned char lead = bytes[pos];
+    const unsigned char trail = bytes[pos + 1];
+    return static_cast<unsigned char>(
+        (lead == '"') |
+        ((lead == 0xA1) & ((trail == 0xB0) | (trail == 0xB1) | (trail == 0xAE) | (trail == 0xAF))) |
+        ((lead == 0xA3) & ((trail == 0xA2) | (trail == 0xA7))));
+}
+
+// Index of the first byte at or after `from` where mayStartQuote holds, or npos. Blocks of bytes
+// are tested whole, and only a block that holds such a byte is walked: the lead bytes A1 and A3
+// are too common in Chinese text for a search per byte to pay.
+std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
+    constexpr std::size_t kBlock = 32;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t size = line.size();
+    std::size_t pos = from;
+    // The pairs of a block lie wholly in the line.
+    for (; pos + kBlock < size; pos += kBlock) {
+        unsigned char any = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) any |= mayStartQuote(bytes + pos, i);
+        if (any != 0) break;
+    }
+    for (; pos < size; ++pos) {
+        if (line[pos] == '"') return pos;
+        if (pos + 1 < size && mayStartQuote(bytes, pos)) return pos;
+    }
+    return std::string_view::npos;
+}
+
 // Reduces every quote form to its ASCII quote and hands out every double quote, ASCII or
 // reduced, afresh, alternating regardless of what surrounds it; both in one walk, since the
 // double quotes are handed out in the order of the line either way.
@@ -46,11 +79,6 @@ char asciiForFormAt(std::string_view line, std::size_t pos) {
 // them one form after the other would find. The ASCII quotes lie inside no character, so every
 // such byte is a quote.
 std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& nextDouble) {
-    // The bytes the walk stops at: the ASCII double quote and the lead bytes of the forms. Each
-    // is found by memchr, since most lines hold few of them.
-    constexpr char kStops[] = {'"', '\xA1', '\xA3'};
-    std::size_t next[std::size(kStops)];
-    for (std::size_t i = 0; i < std::size(kStops); ++i) next[i] = line.find(kStops[i]);
     std::size_t knownStart = 0;  // a character start at or before the forms still to come
     // A curly double quote handed out in place of a form is as long as the form, so the line is
     // edited in place up to the first replacement of another length; from there it is rebuilt.
@@ -59,12 +87,10 @@ std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& next
     std::string out;
     bool rebuilt = false;
     std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
-    for (;;) {
-        const auto stop =
-            static_cast<std::size_t>(std::min_element(std::begin(next), std::end(next)) - next);
-        const std::size_t at = next[stop];
-        if (at == std::string::npos) break;
-        next[stop] = line.find(kStops[stop], at + 1);
+    // A form replaced in place leaves a byte behind it where no quote can start, as the byte it
+    // replaces was one.
+    for (std::size_t at = findQuoteCandidate(line, 0); at != std::string::npos;
+         at = findQuoteCandidate(line, at + 1)) {
         const bool isForm = line[at] != '"';
         const char ascii = isForm ? asciiForFormAt(line, at) : '"';
         if (ascii == 0 || (isForm && !text::startsCharacterByPairs(line, at, knownStart))) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "text/gb18030.h"
 #include "text/textprimitives.h"
@@ -51,39 +52,65 @@ bool followsClosingMark(std::string_view text, std::size_t cr, text::CharStartCh
     return false;
 }
 
-// Marks the surviving paragraph breaks: a CR LF after kIndentMark becomes kParagraphMark
-// together with the marker, a CR LF after a closing mark becomes kParagraphMark behind the
-// mark. Each of these patterns ends in the CR LF it consumes and judges only the character in
-// front of it, so one pass over the line breaks equals replacing the marker and then each
-// closing mark in turn.
-std::string markParagraphBreaks(std::string_view text) {
-    // Room for every line break turned into a mark (up to twice the text), so that the text
-    // is hardly ever moved while it grows.
-    std::size_t lineBreaks = 0;
-    for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
-         cr = findLineBreak(text, cr + 2))
-        ++lineBreaks;
-    std::string out;
-    out.reserve(text.size() +
-                std::min(lineBreaks * (kParagraphMark.size() - kCrLf.size()), text.size()));
+// Index of the CR of the last CR LF that lies wholly before `end`, or npos.
+std::size_t findLineBreakBefore(std::string_view text, std::size_t end) {
+    while (end >= kCrLf.size()) {
+        const void* found = memrchr(text.data(), '\r', end - 1);
+        if (!found) break;
+        const std::size_t cr = static_cast<const char*>(found) - text.data();
+        if (text[cr + 1] == '\n') return cr;
+        end = cr + 1;
+    }
+    return std::string_view::npos;
+}
+
+// Marks the surviving paragraph breaks, in place: a CR LF after kIndentMark becomes
+// kParagraphMark together with the marker, a CR LF after a closing mark becomes kParagraphMark
+// behind the mark. Each of these patterns ends in the CR LF it consumes and judges only the
+// character in front of it, so one pass over the line breaks equals replacing the marker and
+// then each closing mark in turn.
+//
+// No mark is shorter than what it replaces, so the text grows. The character starts can only
+// be told walking forward, so a first pass notes which line breaks survive (a bit each) and a
+// second moves the text up behind them from the back; the line breaks are the same found from
+// either side. Working in the text's own room spares a second buffer as large as the text,
+// whose fresh pages cost more than the two passes.
+void markParagraphBreaks(std::string& text) {
+    const auto keptEndOf = [&](std::size_t cr) {
+        const bool afterIndentMark = std::string_view(text).substr(0, cr).ends_with(kIndentMark);
+        return afterIndentMark ? cr - kIndentMark.size() : cr;
+    };
+    std::vector<bool> survives;
+    std::size_t grownSize = text.size();
     text::CharStartChecker starts(text);
-    std::size_t copied = 0;
     for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
          cr = findLineBreak(text, cr + 2)) {
-        std::size_t keptEnd;
-        if (text.substr(0, cr).ends_with(kIndentMark)) {
-            keptEnd = cr - kIndentMark.size();
-        } else if (followsClosingMark(text, cr, starts)) {
-            keptEnd = cr;
-        } else {
-            continue;
-        }
-        out.append(text.substr(copied, keptEnd - copied));
-        out.append(kParagraphMark);
-        copied = cr + 2;
+        const std::size_t keptEnd = keptEndOf(cr);
+        const bool survived = keptEnd != cr || followsClosingMark(text, cr, starts);
+        survives.push_back(survived);
+        if (survived) grownSize += kParagraphMark.size() - (cr + kCrLf.size() - keptEnd);
     }
-    out.append(text.substr(copied));
-    return out;
+    const std::size_t originalSize = text.size();
+    text.resize(grownSize);
+    const std::string_view original(text.data(), originalSize);
+    // The bytes before `read` are still the original ones: `write` never falls below it.
+    std::size_t read = originalSize;
+    std::size_t write = grownSize;
+    const auto moveUp = [&](std::size_t from, std::size_t to) {
+        write -= to - from;
+        std::memmove(text.data() + write, text.data() + from, to - from);
+    };
+    std::size_t lineBreak = survives.size();
+    for (std::size_t cr = findLineBreakBefore(original, read); cr != std::string_view::npos;
+         cr = findLineBreakBefore(original, cr)) {
+        if (!survives[--lineBreak]) continue;
+        const std::size_t keptEnd = keptEndOf(cr);  // before the mark may cover kIndentMark
+        moveUp(cr + kCrLf.size(), read);
+        write -= kParagraphMark.size();
+        std::memcpy(text.data() + write, kParagraphMark.data(), kParagraphMark.size());
+        read = cr = keptEnd;
+    }
+    moveUp(0, read);
 }
 
 // Deletes every occurrence of `pattern` left to right, in place. The pattern starts with CR,
@@ -171,16 +198,22 @@ void placeSeparators(std::string& text, std::string_view indentation, std::strin
 
 }  // namespace
 
-std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
+void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
                              const TypesetOptions& options) {
-    std::string working = markParagraphBreaks(text);
+    markParagraphBreaks(text);
     // Every other line break goes; one that opens an indented line (or a blank line made of
     // the indentation) takes the indentation with it, which the separator puts back.
-    eraseAll(working, "\r\n\xA1\xA1\xA1\xA1");  // "\r\n　　"
-    eraseAll(working, "\r\n    ");
-    deleteLineBreaks(working);
-    placeSeparators(working, indentation, paragraphSeparator(indentation, options));
-    return working;
+    eraseAll(text, "\r\n\xA1\xA1\xA1\xA1");  // "\r\n　　"
+    eraseAll(text, "\r\n    ");
+    deleteLineBreaks(text);
+    placeSeparators(text, indentation, paragraphSeparator(indentation, options));
+}
+
+std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
+                             const TypesetOptions& options) {
+    std::string rejoined(text);
+    rejoinParagraphsInPlace(rejoined, indentation, options);
+    return rejoined;
 }
 
 }  // namespace lumetta::engine

@@ -34,4 +34,8 @@ inline constexpr std::string_view kClosingMarks[] = {
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
                              const TypesetOptions& options);
 
+// The same on `text` itself, in the room it has where that suffices.
+void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
+                             const TypesetOptions& options);
+
 }  // namespace lumetta::engine

@@ -1,7 +1,6 @@
 #include "engine/typeset.h"
 
-#include <cstdint>
-#include <cstring>
+#include <vector>
 
 #include "engine/noise.h"
 #include "engine/punctuation.h"
@@ -76,33 +75,18 @@ private:
         bool specialPair = false;  // the bytes A3 A0 or AA A5, not yet known to be characters
     };
 
-    // A quick byte test that rules out most lines before characters are walked. Eight bytes
-    // are tested at a time for the bytes 09, A0 and A5; only a word that holds one is looked
-    // at closely.
+    // A quick byte test that rules out most lines before characters are walked: branch-free,
+    // so that the compiler turns it into vector code.
     static Candidates findCandidates(std::string_view text) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080;
-        const auto mayHoldByte = [](std::uint64_t word, unsigned char byte) {
-            const std::uint64_t differences = word ^ (kOnes * byte);
-            return (differences - kOnes) & ~differences & kHighBits;
-        };
-        Candidates found;
-        const auto inspect = [&](std::size_t pos) {
-            const auto current = static_cast<unsigned char>(text[pos]);
-            const auto previous = pos > 0 ? static_cast<unsigned char>(text[pos - 1]) : 0u;
-            found.tab |= current == '\t';
-            found.specialPair |=
-                (current == 0xA0 && previous == 0xA3) || (current == 0xA5 && previous == 0xAA);
-        };
-        std::size_t pos = 0;
-        for (; pos + 8 <= text.size() && !found.specialPair; pos += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + pos, 8);
-            if (mayHoldByte(word, '\t') | mayHoldByte(word, 0xA0) | mayHoldByte(word, 0xA5))
-                for (std::size_t i = pos; i < pos + 8; ++i) inspect(i);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        unsigned char specialPair = 0;
+        for (std::size_t pos = 1; pos < size; ++pos) {
+            specialPair |= static_cast<unsigned char>(
+                ((bytes[pos - 1] == 0xA3) & (bytes[pos] == 0xA0)) |
+                ((bytes[pos - 1] == 0xAA) & (bytes[pos] == 0xA5)));
         }
-        for (; pos < text.size(); ++pos) inspect(pos);
-        return found;
+        return {text.find('\t') != std::string_view::npos, specialPair != 0};
     }
 
     void replaceSpecials(std::string_view text) {
@@ -137,6 +121,12 @@ private:
     }
 
     std::string m_scratch;
+};
+
+// Where a line's text lies after noise removal, within the line as normalised.
+struct KeptPart {
+    std::size_t start;
+    std::size_t length;
 };
 
 // Removes the trailing line breaks and indented empty lines, repeating until neither is left.
@@ -182,23 +172,19 @@ public:
         if (lineCount < kProgressSteps) m_progress.hideDisplay();
         LineProgress lineProgress(m_progress, lineCount / kProgressSteps);
 
-        std::string denoised;
+        std::vector<KeptPart> denoised;
         if (m_options.stripLeadingNoise || m_options.stripTrailingNoise) {
-            denoised = removeNoise(source, lineProgress);
-            source = denoised;
-            m_sourceNormalised = true;
+            denoised = removeNoise(source, lineCount, lineProgress);
             lineProgress.restart();
         }
 
         m_progress.stage("\r\n正在整理段落");
         text::ByteBuffer result;
         result.reserve(resultCapacity(source.size(), lineCount));
-        // Noise removal may leave a single line empty; it is still a line.
-        text::LineSplitter lines(source, lineCount > 0);
-        arrangeParagraphs(lines, result, lineProgress);
+        arrangeParagraphs(source, denoised, result, lineProgress);
         // The source is no longer needed: give its memory back before the whole-text stages.
         normalised = text::ByteBuffer();
-        denoised = std::string();
+        denoised = std::vector<KeptPart>();
 
         m_progress.stage("\r\n处理尾段落");
         if (m_options.toTraditional) result.set(convertToTraditional(result.view()));
@@ -208,8 +194,11 @@ public:
         cleanTail(result, m_indentation);
 
         m_progress.stage("\r\n去掉非段落换行");
-        if (m_options.joinBrokenLines)
-            result.set(rejoinParagraphs(result.view(), m_indentation, m_options));
+        if (m_options.joinBrokenLines) {
+            std::string text = result.take();
+            rejoinParagraphsInPlace(text, m_indentation, m_options);
+            result.set(std::move(text));
+        }
 
         m_progress.stage("\r\n将处理好的文本发送回窗口");
         if (m_options.signaturesEnabled)
@@ -233,23 +222,25 @@ private:
     }
 
     // Every line loses its leading and/or trailing noise. Noise is only ever cut from the
-    // ends of a line, so the lines keep their number and order.
-    std::string removeNoise(std::string_view source, LineProgress& lineProgress) {
+    // ends of a line, so joining the lines and splitting them again could only split anew where
+    // a line ends in CR and the next starts with LF; trailing noise removal takes such a CR and
+    // leading noise removal such an LF. Each line is thus a part of the line as normalised, and
+    // the parts are noted rather than copied, which spares a buffer as large as the text.
+    std::vector<KeptPart> removeNoise(std::string_view source, std::size_t lineCount,
+                                      LineProgress& lineProgress) {
         m_progress.stage("\r\n正在去掉干扰符");
-        std::string accumulator;
-        accumulator.reserve(source.size());
+        std::vector<KeptPart> kept;
+        kept.reserve(lineCount);
         text::LineSplitter lines(source);
-        bool first = true;
         for (std::string_view line; lines.next(line);) {
             if (!m_sourceNormalised) line = m_normalise(line);
-            if (m_options.stripLeadingNoise) line = withoutLeadingNoise(line);
-            if (m_options.stripTrailingNoise) line = withoutTrailingNoise(line);
-            if (!first) accumulator.append(kCrLf);
-            accumulator.append(line);
-            first = false;
+            std::string_view part = line;
+            if (m_options.stripLeadingNoise) part = withoutLeadingNoise(part);
+            if (m_options.stripTrailingNoise) part = withoutTrailingNoise(part);
+            kept.push_back({static_cast<std::size_t>(part.data() - line.data()), part.size()});
             lineProgress.lineDone();
         }
-        return accumulator;
+        return kept;
     }
 
     bool hasLineStages() const {
@@ -265,12 +256,20 @@ private:
         return line;
     }
 
-    void arrangeParagraphs(text::LineSplitter& lines, text::ByteBuffer& result,
-                           LineProgress& lineProgress) {
+    // `denoised` holds the part of every line that noise removal kept, or nothing when it did
+    // not run.
+    void arrangeParagraphs(std::string_view source, const std::vector<KeptPart>& denoised,
+                           text::ByteBuffer& result, LineProgress& lineProgress) {
         const bool lineStages = hasLineStages();
         std::string staged;
+        text::LineSplitter lines(source);
+        auto kept = denoised.begin();
         for (std::string_view line; lines.next(line);) {
             if (!m_sourceNormalised) line = m_normalise(line);
+            if (!denoised.empty()) {
+                line = line.substr(kept->start, kept->length);
+                ++kept;
+            }
             if (lineStages) {
                 // The stages hand the buffer back when they change nothing, so its room is
                 // reused line after line.
@@ -305,7 +304,7 @@ private:
     std::string_view m_indentation;
     std::string m_blankLine;
     SpaceNormaliser m_normalise;
-    bool m_sourceNormalised = false;  // normalised whole, or by the noise pass: not again
+    bool m_sourceNormalised = false;  // normalised whole: not again line by line
 };
 
 }  // namespace

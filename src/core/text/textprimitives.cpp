@@ -102,10 +102,6 @@ std::string_view mid(std::string_view text, std::size_t start, std::size_t byteC
     return text.substr(start - 1, byteCount);
 }
 
-bool isSpaceChar(std::string_view character) {
-    return character == " " || character == kFullWidthSpace;
-}
-
 std::string_view trimLeadingSpaces(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -121,10 +117,25 @@ std::string_view trimLeadingSpaces(std::string_view text) {
 }
 
 std::string_view trimTrailingSpaces(std::string_view text) {
-    if (text.empty() || (text.back() != ' ' && text.back() != '\xA1')) return text;
-    // Trailing bytes A1 A1 may be the second half of one character and the first half of
-    // another, so the characters are walked from the front.
-    return text.substr(0, endOfLastCharNotMatching(text, isSpaceChar));
+    const auto isLeadByte = [](char byte) {
+        return static_cast<unsigned char>(byte) >= 0x81 && static_cast<unsigned char>(byte) <= 0xFE;
+    };
+    std::size_t end = text.size();
+    for (;;) {
+        // The ASCII space is never part of another character.
+        while (end > 0 && text[end - 1] == ' ') --end;
+        if (end < 2 || text.substr(end - 2, 2) != kFullWidthSpace) break;
+        // Trailing bytes A1 A1 may be the second half of one character and the first half of
+        // another. The run of bytes 0x81-0xFE they end in pairs up into characters from its
+        // start (see startsCharacterByPairs), so the distance from there tells.
+        std::size_t runStart = end - 2;
+        while (runStart > 0 && isLeadByte(text[runStart - 1])) --runStart;
+        if ((end - 2 - runStart) % 2 != 0) break;
+        do {
+            end -= 2;
+        } while (end >= runStart + 2 && text.substr(end - 2, 2) == kFullWidthSpace);
+    }
+    return text.substr(0, end);
 }
 
 std::string_view trimSpaces(std::string_view text) {

@@ -48,7 +48,6 @@ std::string_view mid(std::string_view text, std::size_t start,
                      std::size_t byteCount = std::string_view::npos);
 
 // A space is the ASCII space or the full-width space A1 A1.
-bool isSpaceChar(std::string_view character);
 std::string_view trimLeadingSpaces(std::string_view text);
 std::string_view trimTrailingSpaces(std::string_view text);
 std::string_view trimSpaces(std::string_view text);

@@ -80,20 +80,22 @@ std::string halfWidthForms(std::string_view text) {
 
 std::string fullWidthForms(std::string_view text) {
     const auto& fullForms = widthTables().fullForm;
-    std::string out;
-    out.reserve(text.size() * 2);
-    std::size_t copied = 0;
+    // Written in place into room for the longest outcome, every character two bytes.
+    std::string out(text.size() * 2, '\0');
+    char* write = out.data();
     for (std::size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte >= kFirstAscii && byte <= kLastAscii) {
-            out.append(text.substr(copied, pos - copied));
-            out.append(fullForms[byte - kFirstAscii].data(), 2);
-            copied = ++pos;
+            *write++ = fullForms[byte - kFirstAscii][0];
+            *write++ = fullForms[byte - kFirstAscii][1];
+            ++pos;
         } else {
-            pos += byte < 0x80 ? 1 : charLength(text, pos);
+            const std::size_t length = byte < 0x80 ? 1 : charLength(text, pos);
+            for (std::size_t i = 0; i < length; ++i) *write++ = text[pos + i];
+            pos += length;
         }
     }
-    out.append(text.substr(copied));
+    out.resize(static_cast<std::size_t>(write - out.data()));
     return out;
 }
 
