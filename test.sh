@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything in build/ and runs every test; then builds
+# Installs what the build needs, builds everything in build/ and runs every test (the window's
+# tests offscreen and, for the end-to-end ones, in an Xvfb server of their own); then builds
 # again with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs the core
 # and command-line tests there. Exits non-zero on the first failure.
 set -euo pipefail
@@ -17,7 +18,8 @@ install_packages
 build_tree "$lumetta_root/build"
 run_tests "$lumetta_root/build"
 
-build_tree "$lumetta_root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_SANITIZERS=ON
+build_tree "$lumetta_root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_SANITIZERS=ON \
+    -DENABLE_GUI=OFF
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     run_tests "$lumetta_root/build-asan" -L 'core|cli'

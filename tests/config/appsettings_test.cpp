@@ -11,7 +11,9 @@
 namespace lumetta::config {
 namespace {
 
-std::string gb(std::string_view utf8) { return text::utf8ToGb18030(utf8); }
+std::string gb(std::string_view utf8) {
+    return text::utf8ToGb18030(utf8);
+}
 
 // The keys of the file's lines, in order, as UTF-8.
 std::vector<std::string> keysInOrder(const IniFile& file) {
@@ -50,16 +52,53 @@ TEST(AppSettings, FreshFileListsTheKeysInSaveOrder) {
     s.options.saveEditorState = true;
     s.editing.associatedFilePath = "/home/用户/文章.txt";
     writeAppSettings(file, s);
-    const std::vector<std::string> expected = {
-        "一键排版", "自动换行", "文本替换", "升级提示", "复制即排版", "按回车键缩进换行",
-        "首尾签名", "首签名", "尾签名", "字体大小", "字体名称", "纵向偏移", "文本颜色",
-        "文本效果", "置顶", "最小化到托盘", "显示导航按钮", "显示功能快捷栏上",
-        "显示功能快捷栏下", "窗口全屏", "窗口高度", "窗口宽度", "全角空格", "修正空格",
-        "删除首尾空格", "修正换行", "双换行", "三换行", "清除非段落换行", "统一成繁体",
-        "统一成简体", "全角转半角", "修正标点", "标点修正", "引号修正", "去段首干扰",
-        "去干扰符", "空行补空格", "自动拷贝", "自动剪切", "最小化", "保存编辑环境",
-        "编辑环境载入文本文件地址", "编辑环境是否载入文本文件", "编辑环境文件位置",
-        "编辑环境光标位置", "编辑环境光标具体位置"};
+    const std::vector<std::string> expected = {"一键排版",
+                                               "自动换行",
+                                               "文本替换",
+                                               "升级提示",
+                                               "复制即排版",
+                                               "按回车键缩进换行",
+                                               "首尾签名",
+                                               "首签名",
+                                               "尾签名",
+                                               "字体大小",
+                                               "字体名称",
+                                               "纵向偏移",
+                                               "文本颜色",
+                                               "文本效果",
+                                               "置顶",
+                                               "最小化到托盘",
+                                               "显示导航按钮",
+                                               "显示功能快捷栏上",
+                                               "显示功能快捷栏下",
+                                               "窗口全屏",
+                                               "窗口高度",
+                                               "窗口宽度",
+                                               "全角空格",
+                                               "修正空格",
+                                               "删除首尾空格",
+                                               "修正换行",
+                                               "双换行",
+                                               "三换行",
+                                               "清除非段落换行",
+                                               "统一成繁体",
+                                               "统一成简体",
+                                               "全角转半角",
+                                               "修正标点",
+                                               "标点修正",
+                                               "引号修正",
+                                               "去段首干扰",
+                                               "去干扰符",
+                                               "空行补空格",
+                                               "自动拷贝",
+                                               "自动剪切",
+                                               "最小化",
+                                               "保存编辑环境",
+                                               "编辑环境载入文本文件地址",
+                                               "编辑环境是否载入文本文件",
+                                               "编辑环境文件位置",
+                                               "编辑环境光标位置",
+                                               "编辑环境光标具体位置"};
     EXPECT_EQ(keysInOrder(file), expected);
 }
 
@@ -134,8 +173,8 @@ TEST(AppSettings, EditingEnvironmentIsWrittenOnlyWhenKept) {
         }
     }
     // An empty path leaves the path stored earlier as it was.
-    IniFile file = IniFile::fromBytes("[doradevozi]\r\n" + gb("编辑环境载入文本文件地址") +
-                                      "=/old.txt\r\n");
+    IniFile file =
+        IniFile::fromBytes("[doradevozi]\r\n" + gb("编辑环境载入文本文件地址") + "=/old.txt\r\n");
     AppSettings s;
     s.options.saveEditorState = true;
     writeAppSettings(file, s);

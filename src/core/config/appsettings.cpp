@@ -83,8 +83,7 @@ void writeAppSettings(IniFile& file, const AppSettings& s) {
     const EditingEnvironment& e = s.editing;
     if (!e.associatedFilePath.empty())
         writeUtf8Text(file, "编辑环境载入文本文件地址", e.associatedFilePath);
-    writeUtf8Text(file, "编辑环境是否载入文本文件",
-                  e.associatedFilePath.empty() ? kFalse : kTrue);
+    writeUtf8Text(file, "编辑环境是否载入文本文件", e.associatedFilePath.empty() ? kFalse : kTrue);
     writeUtf8Text(file, "编辑环境文件位置", e.textFilePath);
     writeInteger(file, "编辑环境光标位置", e.firstVisibleLine);
     writeInteger(file, "编辑环境光标具体位置", e.caretPosition);

@@ -44,12 +44,12 @@ struct EditingEnvironment {
 };
 
 struct AppSettings {
-    bool oneKeyTypesetting = false;   // "一键排版"
-    bool wordWrap = true;             // "自动换行": written, never read back
-    bool findReplaceBarShown = false; // "文本替换"
-    bool checkForUpdates = false;     // "升级提示"
-    bool copyToTypeset = false;       // "复制即排版"
-    bool enterIndents = false;        // "按回车键缩进换行"
+    bool oneKeyTypesetting = false;    // "一键排版"
+    bool wordWrap = true;              // "自动换行": written, never read back
+    bool findReplaceBarShown = false;  // "文本替换"
+    bool checkForUpdates = false;      // "升级提示"
+    bool copyToTypeset = false;        // "复制即排版"
+    bool enterIndents = false;         // "按回车键缩进换行"
     EditorFont font;
     bool alwaysOnTop = false;         // "置顶"
     bool hideToTray = false;          // "最小化到托盘"

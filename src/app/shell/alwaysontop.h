@@ -1,0 +1,33 @@
+#pragma once
+// An always-on-top main window would hide the program's own message boxes and modal windows
+// behind it. AlwaysOnTopSuspension lifts the state for its lifetime; the message helpers
+// below use it, and so does every modal window the main window opens.
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace lumetta::app {
+
+bool isAlwaysOnTop(const QWidget* window);
+void setAlwaysOnTop(QWidget* window, bool onTop);
+
+class AlwaysOnTopSuspension {
+public:
+    explicit AlwaysOnTopSuspension(QWidget* window);
+    ~AlwaysOnTopSuspension();
+    AlwaysOnTopSuspension(const AlwaysOnTopSuspension&) = delete;
+    AlwaysOnTopSuspension& operator=(const AlwaysOnTopSuspension&) = delete;
+
+private:
+    QWidget* m_window;
+    bool m_wasOnTop;
+};
+
+// A notice with the information icon and an OK button.
+void showInformation(QWidget* window, const QString& title, const QString& text);
+
+// A question with the given buttons and the question icon.
+QMessageBox::StandardButton askQuestion(QWidget* window, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons);
+
+}  // namespace lumetta::app

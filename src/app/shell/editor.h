@@ -1,0 +1,32 @@
+#pragma once
+// The main editor (`超级编辑框1`): a plain-text editor for large documents, with the editor
+// font of the configuration and the engine-text boundary.
+
+#include <QPlainTextEdit>
+
+#include "config/appsettings.h"
+
+namespace lumetta::app {
+
+class Editor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit Editor(QWidget* parent = nullptr);
+
+    // Face, size, bold/italic (effects bits 1 and 2) and colour (red in the low byte). The
+    // vertical offset has no counterpart here; it is kept in the configuration only.
+    void applyFont(const config::EditorFont& font);
+
+    // The whole text in the engine's form (GB18030, CR LF) and back.
+    std::string engineText() const;
+    void setEngineText(std::string_view engineText);
+
+    // The first line shown at the top and a way to make another line the first shown.
+    int firstVisibleLine() const;
+    void scrollToFirstVisibleLine(int line);
+};
+
+// Maps the face names stored by the Windows ancestors ("宋体", …) to an installed CJK font.
+void installFontSubstitutions();
+
+}  // namespace lumetta::app

@@ -1,0 +1,252 @@
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QRegularExpression>
+#include <QThread>
+#include <QWindowStateChangeEvent>
+
+#include "config/configlocation.h"
+#include "shell/alwaysontop.h"
+#include "shell/apptitle.h"
+#include "shell/editor.h"
+#include "shell/findreplacebar.h"
+#include "shell/mainwindowlayout.h"
+#include "shell/quickbars.h"
+#include "shell/statusbar.h"
+
+namespace lumetta::app {
+
+namespace {
+
+// Keeps a pair of flags in step without firing the action again.
+void setTicked(QAction* action, bool ticked) {
+    const QSignalBlocker quiet(action);
+    action->setChecked(ticked);
+}
+
+QRect toQRect(const Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_config(config::configFilePath()) {
+    installFontSubstitutions();
+    createWidgets();
+    connectCommands();
+    resize(783, 518);
+}
+
+MainWindow::~MainWindow() {
+    // A run still working would write into destroyed widgets: wait for it.
+    if (m_worker) m_worker->wait();
+}
+
+void MainWindow::createWidgets() {
+    m_client = new QWidget(this);
+    setCentralWidget(m_client);
+
+    m_toolbar = new QToolBar(m_client);
+    m_commands = createCommands(this, m_toolbar);
+    m_upperQuickBar = new UpperQuickBar(m_client);
+    m_editor = new Editor(m_client);
+    m_findReplaceBar = new FindReplaceBar(m_client);
+    m_lowerQuickBar = new LowerQuickBar(m_client);
+    m_statusBar = new StatusBar(m_client);
+
+    m_advertisement = new QLabel(QStringLiteral("欢迎使用Lumetta(Zembra Varezirove)"), m_client);
+    m_advertisement->setObjectName(QStringLiteral("广告"));
+    // The row leaves it 212 pixels at the right edge: a smaller face keeps it whole there.
+    QFont small = m_advertisement->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_advertisement->setFont(small);
+    m_newsBox = new QTextBrowser(m_client);
+    m_newsBox->setObjectName(QStringLiteral("超文本浏览框1"));
+
+    m_progressLabel = new QLabel(QStringLiteral("\n进度"), m_client);
+    m_progressLabel->setObjectName(QStringLiteral("进度标签"));
+    m_progressLabel->setAlignment(Qt::AlignCenter);
+    m_progressLabel->resize(260, 40);
+    m_progressLabel->setAutoFillBackground(true);
+    m_progressBar = new QProgressBar(m_client);
+    m_progressBar->setObjectName(QStringLiteral("进度条"));
+    m_progressBar->resize(300, 20);
+    m_progressBar->setRange(0, 200);
+
+    m_loadingLabel = new QLabel(QStringLiteral("正在载入编辑器..."), m_client);
+    m_loadingLabel->setObjectName(QStringLiteral("正在载入编辑器"));
+    m_loadingLabel->setAlignment(Qt::AlignCenter);
+    m_loadingLabel->setAutoFillBackground(true);
+
+    // Everything starts hidden; LoadConfiguration and the toggles decide what shows.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             m_toolbar, m_upperQuickBar, m_findReplaceBar, m_lowerQuickBar, m_newsBox,
+             m_progressLabel, m_progressBar, m_statusBar, m_advertisement})
+        hidden->hide();
+}
+
+void MainWindow::connectCommands() {
+    const Commands& c = m_commands;
+    connect(c.typeset, &QAction::triggered, this, [this] { startTypesetRun(); });
+    connect(c.typesetButton, &QAction::triggered, this, [this] { startTypesetRun(); });
+    connect(c.alwaysOnTop, &QAction::triggered, this, &MainWindow::ToggleAlwaysOnTop);
+    connect(c.exit, &QAction::triggered, this, &QWidget::close);
+    connect(c.wordWrap, &QAction::toggled, this, [this](bool wrap) {
+        m_editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    });
+    connect(c.findReplaceBar, &QAction::triggered, this, &MainWindow::ToggleFindReplaceBar);
+    connect(c.oneKeyTypesetting, &QAction::triggered, this, &MainWindow::toggleOneKeyTypesetting);
+    connect(c.copyToTypeset, &QAction::triggered, this, &MainWindow::ToggleCopyToTypeset);
+    connect(c.saveEditingState, &QAction::triggered, this, &MainWindow::ToggleEditingEnvironment);
+    connect(m_upperQuickBar->saveEditingButton, &QAbstractButton::clicked, this,
+            &MainWindow::ToggleEditingEnvironment);
+    connect(c.toolbar, &QAction::triggered, this, &MainWindow::ToggleToolbar);
+    connect(c.upperQuickBar, &QAction::triggered, this, &MainWindow::ToggleUpperQuickBar);
+    connect(c.lowerQuickBar, &QAction::triggered, this, &MainWindow::ToggleLowerQuickBar);
+    connect(c.restoreDefaults, &QAction::triggered, this, &MainWindow::RestoreDefaults);
+    connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
+            &MainWindow::ToggleCopyToTypeset);
+}
+
+void MainWindow::startUp(const QStringList& arguments) {
+    m_loadingLabel->setGeometry(0, 0, 99999, 99999);
+    m_loadingLabel->raise();
+    m_editor->setGeometry(0, 0, 1024, 768);
+    setWindowTitle(QString::fromUtf8(AppTitle));
+    LoadConfiguration();
+    CountStart();
+    const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
+    if (!arguments.isEmpty()) LoadFile(path);
+    m_editor->setFocus();
+    m_loadingLabel->hide();
+    m_statusBar->show();
+    m_startupCompleted = true;
+    reportConfigError();
+    restoreWindowGeometry(m_loaded);
+}
+
+void MainWindow::showStatus(const QString& text) {
+    m_statusBar->setText(0, text);
+}
+
+void MainWindow::reportConfigError() {
+    const QString error = m_config.takeUnreportedError();
+    if (!error.isEmpty()) showStatus(error);
+}
+
+void MainWindow::LayoutMainWindow() {
+    LayoutInput in;
+    in.clientWidth = m_client->width();
+    in.clientHeight = m_client->height();
+    in.windowWidth = frameGeometry().width();
+    in.toolbarShown = m_toolbarShown;
+    in.upperQuickBarShown = m_upperQuickBarShown;
+    in.lowerQuickBarShown = m_lowerQuickBarShown;
+    in.findReplaceBarShown = m_findReplaceBarShown;
+    in.progressLabel = {m_progressLabel->width(), m_progressLabel->height()};
+    in.progressBar = {m_progressBar->width(), m_progressBar->height()};
+    const MainWindowLayout out = layoutMainWindow(in);
+
+    m_advertisement->setVisible(m_toolbarShown && out.advertisementVisible);
+    m_advertisement->adjustSize();
+    m_advertisement->move(out.advertisementLeft, m_toolbarShown ? 13 : 99999);
+    m_toolbar->setGeometry(0, 0, std::min(416, in.clientWidth), kToolbarHeight - 4);
+    m_editor->setGeometry(toQRect(out.editor));
+    m_progressLabel->setGeometry(toQRect(out.progressLabel));
+    m_progressBar->setGeometry(toQRect(out.progressBar));
+    m_statusBar->setGeometry(0, in.clientHeight - kStatusBarHeight, in.clientWidth,
+                             kStatusBarHeight);
+    m_statusBar->setLastPartWidth(out.statusPart3Width);
+    m_findReplaceBar->setGeometry(toQRect(out.findReplaceBar));
+    m_upperQuickBar->setGeometry(toQRect(out.upperQuickBar));
+    m_upperQuickBar->placeToolsButton(out.toolsButtonLeft, out.toolsButtonVisible);
+    m_lowerQuickBar->setGeometry(toQRect(out.lowerQuickBar));
+    m_lowerQuickBar->placeControls(out.lowerControls, out.conversionRadiosVisible);
+    m_newsBox->setGeometry(m_toolbarShown ? 416 : 99999, 2, std::max(0, out.newsBoxWidth),
+                           kToolbarHeight - 6);
+    m_newsBox->setVisible(m_newsBoxShown);
+    // The bars that overlap the editor's edges are drawn over it.
+    for (QWidget* over : std::initializer_list<QWidget*>{
+             m_findReplaceBar, m_lowerQuickBar, m_statusBar, m_progressLabel, m_progressBar})
+        over->raise();
+
+    if (isMinimized()) return;  // the size cache keeps the size from before
+    m_sizeCache = size();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutMainWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) LayoutMainWindow();
+}
+
+void MainWindow::ToggleAlwaysOnTop() {
+    const bool onTop = !isAlwaysOnTop(this);
+    setAlwaysOnTop(this, onTop);
+    setTicked(m_commands.alwaysOnTop, onTop);
+}
+
+void MainWindow::ToggleToolbar() {
+    m_toolbarShown = !m_toolbarShown;
+    setTicked(m_commands.toolbar, m_toolbarShown);
+    m_toolbar->setVisible(m_toolbarShown);
+    LayoutMainWindow();
+}
+
+void MainWindow::ToggleUpperQuickBar() {
+    m_upperQuickBarShown = !m_upperQuickBarShown;
+    setTicked(m_commands.upperQuickBar, m_upperQuickBarShown);
+    m_upperQuickBar->setVisible(m_upperQuickBarShown);
+    LayoutMainWindow();
+}
+
+void MainWindow::ToggleLowerQuickBar() {
+    m_lowerQuickBarShown = !m_lowerQuickBarShown;
+    setTicked(m_commands.lowerQuickBar, m_lowerQuickBarShown);
+    m_lowerQuickBar->setVisible(m_lowerQuickBarShown);
+    LayoutMainWindow();
+}
+
+void MainWindow::ToggleFindReplaceBar() {
+    m_findReplaceBarShown = !m_findReplaceBarShown;
+    setTicked(m_commands.findReplaceBar, m_findReplaceBarShown);
+    m_findReplaceBar->setVisible(m_findReplaceBarShown);
+    LayoutMainWindow();
+    if (m_findReplaceBarShown)
+        m_findReplaceBar->findField->setFocus();
+    else
+        m_editor->setFocus();
+}
+
+void MainWindow::ToggleCopyToTypeset() {
+    // The switch and its two controls; watching the clipboard comes with the monitor.
+    m_copyToTypeset = !m_copyToTypeset;
+    setTicked(m_commands.copyToTypeset, m_copyToTypeset);
+    const QSignalBlocker quiet(m_lowerQuickBar->copyToTypesetButton);
+    m_lowerQuickBar->copyToTypesetButton->setChecked(m_copyToTypeset);
+}
+
+void MainWindow::ToggleEditingEnvironment() {
+    m_options.saveEditorState = !m_options.saveEditorState;
+    setTicked(m_commands.saveEditingState, m_options.saveEditorState);
+    m_upperQuickBar->showOptions(m_options);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_runActive) {
+        // The engine cannot be stopped halfway; close as soon as the run has finished.
+        m_closeWhenRunEnds = true;
+        showStatus(QStringLiteral("排版完成后将关闭窗口……"));
+        event->ignore();
+        return;
+    }
+    if (m_startupCompleted) SaveConfiguration();
+    event->accept();
+}
+
+}  // namespace lumetta::app

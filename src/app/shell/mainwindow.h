@@ -1,0 +1,149 @@
+#pragma once
+// The main window: it owns the widgets, lays them out by the window's pixel rules and wires
+// the commands. Each family of commands lives in a file of its own: configuration.cpp (load,
+// save, defaults, editing environment), typesetrun.cpp (the typesetting run), documents.cpp
+// (files), mainwindow.cpp (creation, layout, window toggles, closing).
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+#include "config/appsettings.h"
+#include "engine/enginestate.h"
+#include "engine/typesetoptions.h"
+#include "shell/commands.h"
+#include "shell/configfile.h"
+
+class QThread;
+
+namespace lumetta::app {
+
+class Editor;
+class StatusBar;
+class UpperQuickBar;
+class LowerQuickBar;
+class FindReplaceBar;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The creation handler: loads the configuration, counts the start, loads the file named
+    // by `arguments` (joined with single spaces), shows the window with its stored geometry.
+    void startUp(const QStringList& arguments);
+
+    // --- the typesetting run
+    // Starts a run on the editor's text. While a run is working nothing is started or
+    // touched; the request is declined (false) and the status bar says so.
+    bool startTypesetRun();
+    bool typesetRunActive() const { return m_runActive; }
+    void toggleOneKeyTypesetting();
+    void clearEditor();
+    // Set by the clipboard monitor and the ALT+Q hot key just before they start a run.
+    bool ResultToClipboard = false;
+    // Called at the end of a run while copy-to-typeset is on (the monitor re-arms itself).
+    std::function<void()> RunFinishedHook;
+
+    // --- configuration
+    void LoadConfiguration();
+    void SaveConfiguration();
+    void RestoreDefaults();
+    void CountStart();
+    void SyncOptionControls();
+
+    // --- window toggles
+    void ToggleAlwaysOnTop();
+    void ToggleToolbar();
+    void ToggleUpperQuickBar();
+    void ToggleLowerQuickBar();
+    void ToggleFindReplaceBar();
+    void ToggleCopyToTypeset();
+    void ToggleEditingEnvironment();
+    void LayoutMainWindow();
+
+    // --- documents
+    void LoadFile(const QString& path);
+    void updateTitle();
+
+    engine::TypesetOptions& options() { return m_options; }
+    const Commands& commands() const { return m_commands; }
+    Editor* editor() const { return m_editor; }
+    StatusBar* statusPanel() const { return m_statusBar; }
+    UpperQuickBar* upperQuickBar() const { return m_upperQuickBar; }
+    LowerQuickBar* lowerQuickBar() const { return m_lowerQuickBar; }
+    FindReplaceBar* findReplaceBar() const { return m_findReplaceBar; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    QLabel* progressLabel() const { return m_progressLabel; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    const QString& currentFilePath() const { return m_currentFilePath; }
+    bool startupCompleted() const { return m_startupCompleted; }
+    QSize sizeCache() const { return m_sizeCache; }
+
+signals:
+    // Emitted when a run has finished and the window is idle again (tests wait for it).
+    void typesetRunFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createWidgets();
+    void connectCommands();
+    void showStatus(const QString& text);
+    void reportConfigError();
+    config::AppSettings currentSettings() const;
+    void applyEditorFont(const config::EditorFont& font);
+    void restoreWindowGeometry(const config::AppSettings& settings);
+    void saveEditingEnvironment(config::AppSettings& settings);
+    void restoreEditingEnvironment(const config::EditingEnvironment& editing);
+    void finishTypesetRun(const QString& result);
+    void putOnClipboard(const QString& text);
+
+    engine::TypesetOptions m_options;
+    engine::EngineState m_engineState;  // the program's one engine state
+    config::EditorFont m_editorFont;
+    ConfigFile m_config;
+    config::AppSettings m_loaded;  // as read at start-up
+    QString m_siteAddress;
+
+    Commands m_commands{};
+    QWidget* m_client = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    UpperQuickBar* m_upperQuickBar = nullptr;
+    Editor* m_editor = nullptr;
+    FindReplaceBar* m_findReplaceBar = nullptr;
+    LowerQuickBar* m_lowerQuickBar = nullptr;
+    StatusBar* m_statusBar = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_loadingLabel = nullptr;
+    QLabel* m_advertisement = nullptr;  // `广告`
+    QTextBrowser* m_newsBox = nullptr;  // `超文本浏览框1`, shown once the site supplies news
+
+    bool m_toolbarShown = false;
+    bool m_upperQuickBarShown = false;
+    bool m_lowerQuickBarShown = false;
+    bool m_findReplaceBarShown = false;
+    bool m_copyToTypeset = false;
+    bool m_oneKeyTypesetting = false;
+    bool m_startupCompleted = false;
+    bool m_newsBoxShown = false;
+    QSize m_sizeCache;
+    QString m_currentFilePath;
+
+    bool m_runActive = false;
+    bool m_closeWhenRunEnds = false;
+    QElapsedTimer m_clock;
+    QThread* m_worker = nullptr;
+};
+
+}  // namespace lumetta::app

@@ -1,0 +1,31 @@
+#pragma once
+// The status bar's four parts: 0 the state, 1 the last run's duration, 2 the unsaved-changes
+// mark, 3 the text length. Laid out by hand, since the main window places every strip itself.
+
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+namespace lumetta::app {
+
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    QString text(int part) const;
+    void setText(int part, const QString& text);
+    QLabel* part(int index) const { return m_parts.at(index); }
+    void setLastPartWidth(int width);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeParts();
+
+    std::array<QLabel*, 4> m_parts{};
+    std::array<int, 4> m_widths{200, 150, 24, 50};
+};
+
+}  // namespace lumetta::app

@@ -1,0 +1,202 @@
+#include <QFileInfo>
+#include <QtTest>
+
+#include "shell/apptitle.h"
+#include "shell/editor.h"
+#include "shell/quickbars.h"
+#include "shell/statusbar.h"
+#include "windowtesting.h"
+
+using namespace lumetta;
+using namespace lumetta::app;
+
+class ConfigurationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartWithoutFileGivesDefaults();
+    void otherVersionShowsItsMessagesThenDefaults();
+    void currentVersionKeepsStoredStates();
+    void exitStoresSizeUnlessMaximised();
+    void editingEnvironmentSurvivesARestart();
+    void editingEnvironmentKeepsTheAssociatedFile();
+    void unwritableConfigIsReportedOnce();
+};
+
+void ConfigurationTest::firstStartWithoutFileGivesDefaults() {
+    testing::PrivateConfig config;
+    testing::MessageBoxAnswerer answers;
+    auto window = testing::startWindow();
+    QCOMPARE(config.value("CONFIG1"), QStringLiteral("1"));
+    QCOMPARE(config.value("版本"), QStringLiteral("3.0.8"));
+    QCOMPARE(window->statusPanel()->text(0), QStringLiteral("已启动默认设置"));
+    const Commands& c = window->commands();
+    for (QAction* shown : {c.toolbar, c.upperQuickBar, c.lowerQuickBar})
+        QVERIFY(shown->isChecked());
+    QVERIFY(window->toolbar()->isVisibleTo(window.get()));
+    QVERIFY(window->upperQuickBar()->isVisibleTo(window.get()));
+    QVERIFY(window->lowerQuickBar()->isVisibleTo(window.get()));
+    engine::TypesetOptions expected;
+    expected.fullWidthIndent = expected.indentParagraphs = true;
+    expected.trimParagraphs = expected.fixLineBreaks = true;
+    QCOMPARE(window->options() == expected, true);
+    QVERIFY(c.checkForUpdates->isChecked());
+    QVERIFY(answers.texts.isEmpty());
+    QCOMPARE(window->windowTitle(), QString::fromUtf8(AppTitle));
+}
+
+void ConfigurationTest::otherVersionShowsItsMessagesThenDefaults() {
+    testing::PrivateConfig config;
+    config.write({"版本=2.9", "一键排版=1", "复制即排版=1", "双换行=1", "显示导航按钮=0", "置顶=1",
+                  "CONFIG1=41"});
+    testing::MessageBoxAnswerer answers;
+    auto window = testing::startWindow();
+    QCOMPARE(answers.texts,
+             (QStringList{
+                 QStringLiteral("一键排版快捷键: ALT+Q"),
+                 QStringLiteral("已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。")}));
+    const Commands& c = window->commands();
+    QVERIFY(!c.oneKeyTypesetting->isChecked());
+    QVERIFY(!c.copyToTypeset->isChecked());
+    QVERIFY(!c.alwaysOnTop->isChecked());
+    QVERIFY(!window->options().blankLineBetween);
+    QVERIFY(c.toolbar->isChecked());
+    QCOMPARE(config.value("版本"), QStringLiteral("3.0.8"));
+    QCOMPARE(config.value("CONFIG1"), QStringLiteral("42"));
+}
+
+void ConfigurationTest::currentVersionKeepsStoredStates() {
+    testing::PrivateConfig config;
+    config.write({"版本=3.0.8", "显示导航按钮=0", "显示功能快捷栏下=1", "自动换行=0", "双换行=1",
+                  "三换行=1", "统一成繁体=1", "自动剪切=1", "首尾签名=1", "文本替换=1",
+                  "按回车键缩进换行=1", "字体大小=14", "文本效果=1"});
+    config.appendLine("首签名", text::utf8ToGb18030("甲") + "\xFF" + text::utf8ToGb18030("乙"));
+    testing::MessageBoxAnswerer answers;
+    auto window = testing::startWindow();
+    const Commands& c = window->commands();
+    QVERIFY(!c.toolbar->isChecked());
+    QVERIFY(!window->toolbar()->isVisibleTo(window.get()));
+    QVERIFY(!c.upperQuickBar->isChecked());
+    QVERIFY(c.lowerQuickBar->isChecked());
+    QVERIFY(c.findReplaceBar->isChecked());
+    QVERIFY(c.enterIndents->isChecked());
+    // Word wrap is not read back: it is on at every start.
+    QVERIFY(c.wordWrap->isChecked());
+    QCOMPARE(window->editor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    const engine::TypesetOptions& o = window->options();
+    QVERIFY(o.blankLineBetween && !o.twoBlankLinesBetween);  // normalised
+    QVERIFY(o.toTraditional && o.cutAfterRun && o.signaturesEnabled);
+    QVERIFY(!o.fixLineBreaks);
+    QCOMPARE(o.headSignature, text::utf8ToGb18030("甲\r\n乙"));
+    QVERIFY(window->lowerQuickBar()->traditionalRadio->isChecked());
+    QVERIFY(window->lowerQuickBar()->cutAfterRunButton->isChecked());
+    QVERIFY(window->upperQuickBar()->signaturesButton->isChecked());
+    QCOMPARE(window->editor()->font().pointSize(), 14);
+    QVERIFY(window->editor()->font().bold());
+    QCOMPARE(window->statusPanel()->text(0), QStringLiteral("就绪"));
+}
+
+void ConfigurationTest::exitStoresSizeUnlessMaximised() {
+    testing::PrivateConfig config;
+    testing::MessageBoxAnswerer answers;
+    {
+        auto window = testing::startWindow();
+        window->resize(800, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->editor()->setLineWrapMode(QPlainTextEdit::NoWrap);
+        window->commands().wordWrap->setChecked(false);
+        QVERIFY(window->close());
+    }
+    QCOMPARE(config.value("窗口宽度"), QStringLiteral("800"));
+    QCOMPARE(config.value("窗口高度"), QStringLiteral("500"));
+    QCOMPARE(config.value("窗口全屏"), QStringLiteral("0"));
+    QCOMPARE(config.value("自动换行"), QStringLiteral("0"));
+    {
+        auto window = testing::startWindow();
+        QCOMPARE(window->size(), QSize(800, 500));
+        window->showMaximized();
+        QTRY_VERIFY(window->isMaximized());
+        QVERIFY(window->close());
+    }
+    QCOMPARE(config.value("窗口全屏"), QStringLiteral("1"));
+    QCOMPARE(config.value("窗口宽度"), QStringLiteral("800"));
+    QCOMPARE(config.value("窗口高度"), QStringLiteral("500"));
+}
+
+void ConfigurationTest::editingEnvironmentSurvivesARestart() {
+    testing::PrivateConfig config;
+    config.write({"版本=3.0.8", "保存编辑环境=1"});
+    testing::MessageBoxAnswerer answers;
+    QString lines;
+    for (int i = 0; i < 300; ++i) lines += QStringLiteral("第%1行，文字。\n").arg(i);
+    {
+        auto window = testing::startWindow();
+        QVERIFY(window->commands().saveEditingState->isChecked());
+        QVERIFY(window->upperQuickBar()->saveEditingButton->isChecked());
+        window->editor()->setPlainText(lines);
+        QTextCursor caret = window->editor()->textCursor();
+        caret.setPosition(37);
+        window->editor()->setTextCursor(caret);
+        QVERIFY(window->close());
+    }
+    QCOMPARE(config.value("编辑环境是否载入文本文件"), QStringLiteral("假"));
+    QCOMPARE(config.value("编辑环境光标具体位置"), QStringLiteral("37"));
+    const QString kept = config.value("编辑环境文件位置");
+    QCOMPARE(QFileInfo(kept).absolutePath(), config.folder());
+    QVERIFY(QFileInfo::exists(kept));
+    {
+        auto window = testing::startWindow();
+        QCOMPARE(window->editor()->toPlainText(), lines);
+        QCOMPARE(window->editor()->textCursor().position(), 37);
+        QCOMPARE(window->windowTitle(), QString::fromUtf8(AppTitle));
+        QVERIFY(!QFileInfo::exists(kept));
+    }
+}
+
+void ConfigurationTest::editingEnvironmentKeepsTheAssociatedFile() {
+    testing::PrivateConfig config;
+    config.write({"版本=3.0.8", "保存编辑环境=1"});
+    const QString document = config.folder() + QStringLiteral("/文章 一.txt");
+    {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xC4\xE3\xBA\xC3\r\n");  // "你好" in GBK
+    }
+    testing::MessageBoxAnswerer answers;
+    {
+        auto window = testing::startWindow({document});
+        QCOMPARE(window->editor()->toPlainText(), QStringLiteral("你好\n"));
+        window->editor()->setPlainText(QStringLiteral("改过的文字"));
+        QVERIFY(window->close());
+    }
+    QCOMPARE(config.value("编辑环境是否载入文本文件"), QStringLiteral("真"));
+    QCOMPARE(config.value("编辑环境载入文本文件地址"), document);
+    auto window = testing::startWindow();
+    // The saved working text, not the file's: the file is not read again.
+    QCOMPARE(window->editor()->toPlainText(), QStringLiteral("改过的文字"));
+    QCOMPARE(window->currentFilePath(), document);
+    QCOMPARE(window->windowTitle(), QStringLiteral("文章 一.txt - ") + QString::fromUtf8(AppTitle));
+}
+
+void ConfigurationTest::unwritableConfigIsReportedOnce() {
+    QTemporaryDir folder;
+    const QString blocker = folder.filePath(QStringLiteral("not-a-folder"));
+    {
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("LUMETTA_CONFIG", (blocker + QStringLiteral("/config.ini")).toLocal8Bit());
+    testing::MessageBoxAnswerer answers;
+    auto window = testing::startWindow();
+    QVERIFY2(window->statusPanel()->text(0).contains(QStringLiteral("无法读写")),
+             qPrintable(window->statusPanel()->text(0)));
+    window->editor()->setPlainText(QStringLiteral("一段文字"));
+    QSignalSpy finished(window.get(), &MainWindow::typesetRunFinished);
+    QVERIFY(window->startTypesetRun());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(window->statusPanel()->text(0), QStringLiteral("就绪"));  // told once only
+    QVERIFY(window->close());
+    qunsetenv("LUMETTA_CONFIG");
+}
+
+QTEST_MAIN(ConfigurationTest)
+#include "configuration_test.moc"

@@ -1,0 +1,194 @@
+#include <QClipboard>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "engine/typeset.h"
+#include "shell/editor.h"
+#include "shell/enginetext.h"
+#include "shell/findreplacebar.h"
+#include "shell/statusbar.h"
+#include "windowtesting.h"
+
+using namespace lumetta;
+using namespace lumetta::app;
+
+namespace {
+
+// Hard-wrapped web copy: stray spaces, half-width punctuation, quotes, blank lines.
+const QString kWebCopy = QStringLiteral(
+    "  第一段的开头,被硬换行\n切断了。\n\n\n"
+    "   \"引号里的话\"他说.   \n"
+    "第二段 还有 空格\t\n"
+    "最后一行");
+
+QString typesetLikeTheEngine(const QString& text, const engine::TypesetOptions& options) {
+    engine::EngineState state;
+    engine::SilentProgress silent;
+    return fromEngineText(engine::typesetText(toEngineText(text), options, state, silent));
+}
+
+bool runAndWait(MainWindow& window) {
+    QSignalSpy finished(&window, &MainWindow::typesetRunFinished);
+    return window.startTypesetRun() && finished.wait(10000);
+}
+
+}  // namespace
+
+class TypesetRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void runTypesetsTheEditorText();
+    void afterRunActions_data();
+    void afterRunActions();
+    void runCounterCountsEveryRun();
+    void requestDuringARunChangesNothing();
+    void closeDuringARunWaitsForIt();
+    void oneKeyToggleTellsItsHotKey();
+
+private:
+    std::unique_ptr<testing::PrivateConfig> m_config;
+    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TypesetRunTest::init() {
+    m_config = std::make_unique<testing::PrivateConfig>();
+    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
+    m_window = testing::startWindow();
+}
+
+void TypesetRunTest::cleanup() {
+    m_window.reset();
+    m_answers.reset();
+    m_config.reset();
+}
+
+void TypesetRunTest::runTypesetsTheEditorText() {
+    MainWindow& w = *m_window;
+    w.options().fixPunctuation = w.options().fixQuotes = true;
+    w.editor()->setPlainText(kWebCopy);
+    QSignalSpy finished(&w, &MainWindow::typesetRunFinished);
+    QVERIFY(w.startTypesetRun());
+    // Locked while the run works.
+    QVERIFY(!w.editor()->isEnabled());
+    QVERIFY(!w.commands().typeset->isEnabled());
+    QVERIFY(!w.commands().typesetButton->isEnabled());
+    QVERIFY(!w.findReplaceBar()->isEnabled());
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("正在排版，稍等……"));
+    QVERIFY(finished.wait(10000));
+
+    QCOMPARE(w.editor()->toPlainText(), typesetLikeTheEngine(kWebCopy, w.options()));
+    QVERIFY(w.editor()->toPlainText().startsWith(QStringLiteral("　　第一段的开头，被硬换行")));
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("就绪"));
+    QVERIFY(QRegularExpression(QStringLiteral("^排版耗时\\d+毫秒$"))
+                .match(w.statusPanel()->text(1))
+                .hasMatch());
+    QVERIFY(w.editor()->isEnabled());
+    QVERIFY(w.commands().typeset->isEnabled());
+    QVERIFY(w.commands().typesetButton->isEnabled());
+    QVERIFY(w.findReplaceBar()->isEnabled());
+    QVERIFY(!w.progressLabel()->isVisibleTo(&w));
+    QVERIFY(!w.progressBar()->isVisibleTo(&w));
+
+    // The quote pairing starts afresh at every run: a second run gives the same text again.
+    const QString once = w.editor()->toPlainText();
+    QVERIFY(runAndWait(w));
+    QCOMPARE(w.editor()->toPlainText(), typesetLikeTheEngine(once, w.options()));
+}
+
+void TypesetRunTest::afterRunActions_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("resultToClipboard");
+    QTest::addColumn<bool>("editorKeepsResult");
+    QTest::addColumn<bool>("clipboardHoldsResult");
+    QTest::newRow("none") << false << false << false << true << false;
+    QTest::newRow("copy") << true << false << false << true << true;
+    QTest::newRow("cut") << false << true << false << false << true;
+    QTest::newRow("copy and cut") << true << true << false << false << true;
+    QTest::newRow("result to clipboard") << false << false << true << true << true;
+    QTest::newRow("cut and result") << false << true << true << false << true;
+}
+
+void TypesetRunTest::afterRunActions() {
+    QFETCH(bool, copy);
+    QFETCH(bool, cut);
+    QFETCH(bool, resultToClipboard);
+    QFETCH(bool, editorKeepsResult);
+    QFETCH(bool, clipboardHoldsResult);
+    MainWindow& w = *m_window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("之前的剪贴板"));
+    w.options().copyAfterRun = copy;
+    w.options().cutAfterRun = cut;
+    w.ResultToClipboard = resultToClipboard;
+    w.editor()->setPlainText(kWebCopy);
+    QVERIFY(runAndWait(w));
+    const QString result = typesetLikeTheEngine(kWebCopy, w.options());
+    QCOMPARE(w.editor()->toPlainText(), editorKeepsResult ? result : QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             clipboardHoldsResult ? result : QStringLiteral("之前的剪贴板"));
+    QVERIFY(w.editor()->isEnabled());
+    QVERIFY(!w.ResultToClipboard);
+}
+
+void TypesetRunTest::runCounterCountsEveryRun() {
+    MainWindow& w = *m_window;
+    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("<missing>"));
+    QVERIFY(runAndWait(w));  // an empty editor counts too
+    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("1"));
+    QCOMPARE(w.editor()->toPlainText(), QString());
+    QVERIFY(runAndWait(w));
+    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("2"));
+}
+
+void TypesetRunTest::requestDuringARunChangesNothing() {
+    MainWindow& w = *m_window;
+    w.options().copyAfterRun = false;
+    QGuiApplication::clipboard()->setText(QStringLiteral("之前的剪贴板"));
+    w.editor()->setPlainText(kWebCopy);
+    QSignalSpy finished(&w, &MainWindow::typesetRunFinished);
+    QVERIFY(w.startTypesetRun());
+    w.ResultToClipboard = true;  // as the clipboard monitor would set it
+    QVERIFY(!w.startTypesetRun());
+    QVERIFY(!w.startTypesetRun());
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("正在排版，请等本次排版完成后再试"));
+    QCOMPARE(w.editor()->toPlainText(), kWebCopy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("之前的剪贴板"));
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!finished.wait(300));  // one run only
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("1"));
+    QCOMPARE(w.editor()->toPlainText(), typesetLikeTheEngine(kWebCopy, w.options()));
+}
+
+void TypesetRunTest::closeDuringARunWaitsForIt() {
+    MainWindow& w = *m_window;
+    QString big;
+    for (int i = 0; i < 20000; ++i) big += QStringLiteral("很长的一行文字，没有结束\n");
+    w.editor()->setPlainText(big);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy finished(&w, &MainWindow::typesetRunFinished);
+    QVERIFY(w.startTypesetRun());
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(finished.wait(30000));
+    QTRY_VERIFY(!w.isVisible());
+    QCOMPARE(m_config->value("窗口全屏"), QStringLiteral("0"));  // saved on the way out
+}
+
+void TypesetRunTest::oneKeyToggleTellsItsHotKey() {
+    MainWindow& w = *m_window;
+    w.commands().oneKeyTypesetting->trigger();
+    QVERIFY(w.commands().oneKeyTypesetting->isChecked());
+    QTRY_COMPARE(m_answers->texts, QStringList{QStringLiteral("一键排版快捷键: ALT+Q")});
+    w.commands().oneKeyTypesetting->trigger();
+    QVERIFY(!w.commands().oneKeyTypesetting->isChecked());
+    QTest::qWait(50);
+    QCOMPARE(m_answers->texts.size(), 1);
+}
+
+QTEST_MAIN(TypesetRunTest)
+#include "typesetrun_test.moc"

@@ -1,0 +1,92 @@
+#pragma once
+// What the window tests share: a private config.ini for each test, a started main window, and
+// answering the message boxes the window opens (recording what they said).
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "config/inifile.h"
+#include "config/optionsconfig.h"
+#include "shell/mainwindow.h"
+#include "text/codec.h"
+
+namespace lumetta::app::testing {
+
+// Points LUMETTA_CONFIG at a config.ini in a fresh temporary folder for the test's lifetime.
+class PrivateConfig {
+public:
+    PrivateConfig() { qputenv("LUMETTA_CONFIG", path().toLocal8Bit()); }
+    ~PrivateConfig() { qunsetenv("LUMETTA_CONFIG"); }
+
+    QString path() const { return m_folder.filePath(QStringLiteral("config.ini")); }
+    QString folder() const { return m_folder.path(); }
+
+    // Writes config.ini from UTF-8 lines "key=value" (stored as GB18030, CR LF).
+    void write(const QStringList& lines) const {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QString content = QStringLiteral("[doradevozi]\r\n") +
+                                lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        const std::string bytes = text::utf8ToGb18030(content.toStdString());
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    // Appends one line given in UTF-8 around raw bytes (such as the 0xFF of stored line breaks).
+    void appendLine(const std::string& utf8Key, const std::string& rawValue) const {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::Append));
+        const std::string line = text::utf8ToGb18030(utf8Key) + "=" + rawValue + "\r\n";
+        file.write(line.data(), static_cast<qint64>(line.size()));
+    }
+
+    config::IniFile read() const {
+        config::IniFile file;
+        config::IniFile::load(path().toStdString(), file);
+        return file;
+    }
+
+    // A key's stored value as UTF-8, or "<missing>".
+    QString value(const char* key) const {
+        const auto stored = read().value(config::kSection, text::utf8ToGb18030(key));
+        return stored ? QString::fromStdString(text::gb18030ToUtf8(*stored))
+                      : QStringLiteral("<missing>");
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// Answers every message box that opens while it lives with its default button, and keeps
+// their texts in order.
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer() {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                if (QPushButton* button = box->defaultButton())
+                    button->click();
+                else
+                    box->accept();
+            }
+        });
+        m_poll.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
+inline std::unique_ptr<MainWindow> startWindow(const QStringList& arguments = {}) {
+    auto window = std::make_unique<MainWindow>();
+    window->startUp(arguments);
+    return window;
+}
+
+}  // namespace lumetta::app::testing
