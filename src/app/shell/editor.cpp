@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "shell/enginetext.h"
 
@@ -30,6 +31,39 @@ std::string Editor::engineText() const {
 
 void Editor::setEngineText(std::string_view engineText) {
     setPlainText(fromEngineText(engineText));
+}
+
+namespace {
+
+// About 50 ms of work for the editor on this kind of machine.
+constexpr qsizetype kCharactersPerStep = 256 * 1024;
+
+void insertFrom(Editor* editor, QString text, qsizetype start, std::function<void()> done) {
+    qsizetype end = std::min(text.size(), start + kCharactersPerStep);
+    // Whole lines per piece: no surrogate pair is ever cut in two.
+    if (const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), end); lineEnd >= 0)
+        end = lineEnd + 1;
+    else
+        end = text.size();
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringView(text).mid(start, end - start).toString());
+    if (end >= text.size()) {
+        editor->document()->setUndoRedoEnabled(true);
+        done();
+        return;
+    }
+    QTimer::singleShot(0, editor, [editor, text = std::move(text), end, done = std::move(done)] {
+        insertFrom(editor, text, end, done);
+    });
+}
+
+}  // namespace
+
+void Editor::replaceTextInSteps(const QString& text, std::function<void()> done) {
+    document()->setUndoRedoEnabled(false);
+    clear();
+    insertFrom(this, text, 0, std::move(done));
 }
 
 int Editor::firstVisibleLine() const {

@@ -3,6 +3,7 @@
 // font of the configuration and the engine-text boundary.
 
 #include <QPlainTextEdit>
+#include <functional>
 
 #include "config/appsettings.h"
 
@@ -20,6 +21,11 @@ public:
     // The whole text in the engine's form (GB18030, CR LF) and back.
     std::string engineText() const;
     void setEngineText(std::string_view engineText);
+
+    // Replaces the whole text a piece at a time, one piece per turn of the event loop, so that
+    // a text of many megabytes never freezes the window; `done` runs once all of it is in.
+    // The editor's own undo does not record the pieces.
+    void replaceTextInSteps(const QString& text, std::function<void()> done);
 
     // The first line shown at the top and a way to make another line the first shown.
     int firstVisibleLine() const;

@@ -40,7 +40,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_config(config::
 
 MainWindow::~MainWindow() {
     // A run still working would write into destroyed widgets: wait for it.
-    if (m_worker) m_worker->wait();
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
 }
 
 void MainWindow::createWidgets() {

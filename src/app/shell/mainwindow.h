@@ -106,6 +106,7 @@ private:
     void saveEditingEnvironment(config::AppSettings& settings);
     void restoreEditingEnvironment(const config::EditingEnvironment& editing);
     void finishTypesetRun(const QString& result);
+    void completeTypesetRun();
     void putOnClipboard(const QString& text);
 
     engine::TypesetOptions m_options;

@@ -15,22 +15,24 @@ public:
     using QObject::QObject;
 
     void stage(std::string_view caption) override {
-        emit stageChanged(
-            QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        // Captions keep the engine's CR LF; a label breaks lines at LF alone.
+        emit stageChanged(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     void hideDisplay() override { emit displayHidden(); }
     void advance() override { emit advanced(); }
     void restart() override { emit restarted(); }
     void batchBegin() override {}  // the editor's run is never a batch
     void batchEnd() override {}
-    void releaseEditor() override { emit editorReleased(); }
+    // The run itself enables the editor once the result is in it: the result arrives in
+    // steps, and typing in between would be lost.
+    void releaseEditor() override {}
 
 signals:
     void stageChanged(const QString& caption);
     void displayHidden();
     void advanced();
     void restarted();
-    void editorReleased();
 };
 
 }  // namespace lumetta::app

@@ -53,11 +53,6 @@ bool MainWindow::startTypesetRun() {
             [bar = m_progressBar] { bar->setValue(std::min(bar->value() + 1, bar->maximum())); });
     connect(reporter, &ProgressReporter::restarted, m_progressBar,
             [bar = m_progressBar] { bar->setValue(0); });
-    // Disabling the editor took its focus away; the user goes on typing where they were.
-    connect(reporter, &ProgressReporter::editorReleased, m_editor, [editor = m_editor] {
-        editor->setEnabled(true);
-        editor->setFocus();
-    });
     m_progressBar->setRange(0, 200);
 
     const QString input = m_editor->toPlainText();
@@ -72,7 +67,6 @@ bool MainWindow::startTypesetRun() {
             Qt::QueuedConnection);
     });
     connect(m_worker, &QThread::finished, reporter, &QObject::deleteLater);
-    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
     m_worker->start();
     return true;
 }
@@ -82,7 +76,13 @@ void MainWindow::putOnClipboard(const QString& text) {
 }
 
 void MainWindow::finishTypesetRun(const QString& result) {
-    m_editor->setPlainText(result);
+    m_editor->replaceTextInSteps(result, [this] { completeTypesetRun(); });
+}
+
+void MainWindow::completeTypesetRun() {
+    m_editor->setEnabled(true);
+    // Disabling the editor took its focus away; the user goes on typing where they were.
+    m_editor->setFocus();
     bool onClipboard = false;
     if (m_options.copyAfterRun) {
         putOnClipboard(m_editor->toPlainText());
@@ -90,8 +90,6 @@ void MainWindow::finishTypesetRun(const QString& result) {
     }
     if (m_options.cutAfterRun) {
         putOnClipboard(m_editor->toPlainText());
-        m_editor->setEnabled(true);
-        m_editor->setFocus();
         clearEditor();
         onClipboard = true;
     }
@@ -112,8 +110,8 @@ void MainWindow::finishTypesetRun(const QString& result) {
                            QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
         if (RunFinishedHook) RunFinishedHook();
     }
-    m_worker->wait();
-    m_worker = nullptr;
+    m_worker->wait();  // its last step was handing over the result
+    delete std::exchange(m_worker, nullptr);
     m_runActive = false;
     emit typesetRunFinished();
     if (m_closeWhenRunEnds) close();

@@ -1,0 +1,102 @@
+// Typesets a generated web-copy text of N MiB in the real main window and reports how long the
+// event loop stalled at worst while the run went on (a 10 ms timer measures the gaps between
+// its ticks), how often the progress bar moved, and the time the window reports. Speed is
+// reported, never asserted.
+//
+//   window_stall_probe [MIB]          (default 20; needs a display or QT_QPA_PLATFORM=offscreen)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/editor.h"
+#include "shell/mainwindow.h"
+#include "shell/statusbar.h"
+#include "webcopygenerator.h"
+
+namespace {
+
+// The longest gap between two ticks of a 10 ms timer while it runs.
+class StallProbe {
+public:
+    StallProbe() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gap = m_sinceTick.restart();
+            if (gap > m_longest) {
+                m_longest = gap;
+                m_longestEndedAt = m_sinceStart.elapsed();
+            }
+        });
+    }
+    void start() {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_sinceStart.start();
+        m_timer.start(10);
+    }
+    qint64 stop() {
+        m_timer.stop();
+        return std::max(m_longest, m_sinceTick.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_sinceStart;
+    qint64 m_longest = 0;
+    qint64 m_longestEndedAt = 0;
+
+public:
+    qint64 longestEndedAt() const { return m_longestEndedAt; }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const int mebibytes = argc > 1 ? std::atoi(argv[1]) : 20;
+    QTemporaryDir configFolder;
+    qputenv("LUMETTA_CONFIG", configFolder.filePath(QStringLiteral("config.ini")).toLocal8Bit());
+
+    lumetta::app::MainWindow window;
+    window.startUp({});
+    const std::string text = lumetta::bench::generateWebCopy(std::size_t(mebibytes) << 20);
+
+    QElapsedTimer clock;
+    clock.start();
+    window.editor()->setEngineText(text);
+    const qint64 loadMs = clock.elapsed();
+
+    // Let the window lay out and paint the new text first: that belongs to loading it.
+    QEventLoop settle;
+    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    StallProbe probe;
+    QSet<int> progressSeen;
+    QObject::connect(window.progressBar(), &QProgressBar::valueChanged,
+                     [&progressSeen](int value) { progressSeen.insert(value); });
+    QObject::connect(&window, &lumetta::app::MainWindow::typesetRunFinished, &application,
+                     &QApplication::quit);
+    clock.restart();
+    probe.start();
+    QTimer::singleShot(0, &window, [&window] { window.startTypesetRun(); });
+    application.exec();
+    const qint64 longestStall = probe.stop();
+    std::printf("the longest stall ended %lld ms after the start\n",
+                (long long)probe.longestEndedAt());
+    std::printf("%d MiB: editor filled in %lld ms (outside the run)\n", mebibytes,
+                static_cast<long long>(loadMs));
+    std::printf(
+        "run: %lld ms wall, window says \"%s\"; longest event-loop stall %lld ms; "
+        "progress bar showed %lld distinct values\n",
+        static_cast<long long>(clock.elapsed()), window.statusPanel()->text(1).toUtf8().constData(),
+        static_cast<long long>(longestStall), static_cast<long long>(progressSeen.size()));
+    return 0;
+}
