@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
+
+#include "text/gb18030.h"
 
 namespace lumetta::text {
 namespace {
@@ -45,6 +48,38 @@ TEST(ReplaceAll, LeftToRightWithoutRescanning) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(replaceAll(c.text, c.pattern, c.replacement), c.expected) << c.text;
+}
+
+// The matches as a walk through the characters finds them, against the quicker searches, on
+// random texts of characters and stray bytes: patterns that start with a byte inside no
+// character, with a byte that may be a trail byte, and with one that a digit follows.
+TEST(Find, EqualsACharacterWalkOnRandomTexts) {
+    const std::string_view pieces[] = {
+        "\xA3\xAE", "\xA1\xA3", "\xA3\xAC", "\xA1\xAD", "\xB0\xA1", "\xD5\x66", "\x81\x30\x81\x30",
+        "\xA3",     "\xAE",     "\x81",     "\x80",     "\xFF",     "f",        "0",
+        ".",        "(",        "\t",
+    };
+    const std::string_view patterns[] = {
+        "\xA3\xAE", "\xA1\xA3\xA1\xA3", "\xAE\xA3", "f\xA3", "(", "\x81\x30", "\x30\x81", "..",
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (std::size_t length = random() % 12; length > 0; --length)
+            text += pieces[random() % std::size(pieces)];
+        for (const std::string_view pattern : patterns) {
+            std::vector<long long> walked;
+            for (std::size_t pos = 0; pos < text.size(); pos += charLength(text, pos))
+                if (std::string_view(text).substr(pos).starts_with(pattern))
+                    walked.push_back(static_cast<long long>(pos) + 1);
+            std::vector<long long> found;
+            for (long long at = find(text, pattern); at != -1; at = find(text, pattern, at + 1))
+                found.push_back(at);
+            ASSERT_EQ(found, walked) << testing::PrintToString(text) << " / "
+                                     << testing::PrintToString(pattern);
+            ASSERT_EQ(findLast(text, pattern), walked.empty() ? -1 : walked.back());
+        }
+    }
 }
 
 TEST(Slices, ClipToTheText) {

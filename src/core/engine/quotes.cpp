@@ -53,7 +53,7 @@ inline unsigned char mayStartQuote(const unsigned char* bytes, std::size_t pos) 
 // are tested whole, and only a block that holds such a byte is walked: the lead bytes A1 and A3
 // are too common in Chinese text for a search per byte to pay.
 std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
-    constexpr std::size_t kBlock = 32;
+    constexpr std::size_t kBlock = 16;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t size = line.size();
     std::size_t pos = from;

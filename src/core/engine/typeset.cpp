@@ -80,13 +80,16 @@ private:
     static Candidates findCandidates(std::string_view text) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         const std::size_t size = text.size();
+        if (size == 0) return {};
+        unsigned char tab = bytes[0] == '\t';
         unsigned char specialPair = 0;
         for (std::size_t pos = 1; pos < size; ++pos) {
+            tab |= static_cast<unsigned char>(bytes[pos] == '\t');
             specialPair |= static_cast<unsigned char>(
                 ((bytes[pos - 1] == 0xA3) & (bytes[pos] == 0xA0)) |
                 ((bytes[pos - 1] == 0xAA) & (bytes[pos] == 0xA5)));
         }
-        return {text.find('\t') != std::string_view::npos, specialPair != 0};
+        return {tab != 0, specialPair != 0};
     }
 
     void replaceSpecials(std::string_view text) {
@@ -248,12 +251,17 @@ private:
                m_options.fixQuotes;
     }
 
-    std::string applyLineStages(std::string line) {
-        if (m_options.fullToHalfWidth) line = convertToHalfWidth(std::move(line));
-        if (m_options.halfToFullWidth) line = convertToFullWidth(std::move(line));
-        if (m_options.fixPunctuation) line = repairPunctuation(std::move(line));
-        if (m_options.fixQuotes) line = repairQuotes(std::move(line), m_state.quotes);
-        return line;
+    // The line after the line stages, in `m_staged`. The stages hand the buffer back when they
+    // change nothing, so its room is reused line after line.
+    std::string_view applyLineStages(std::string_view line) {
+        if (m_options.fullToHalfWidth || m_options.halfToFullWidth) {
+            convertWidths(line, m_options.fullToHalfWidth, m_options.halfToFullWidth, m_staged);
+        } else {
+            m_staged.assign(line);
+        }
+        if (m_options.fixPunctuation) m_staged = repairPunctuation(std::move(m_staged));
+        if (m_options.fixQuotes) m_staged = repairQuotes(std::move(m_staged), m_state.quotes);
+        return m_staged;
     }
 
     // `denoised` holds the part of every line that noise removal kept, or nothing when it did
@@ -261,7 +269,6 @@ private:
     void arrangeParagraphs(std::string_view source, const std::vector<KeptPart>& denoised,
                            text::ByteBuffer& result, LineProgress& lineProgress) {
         const bool lineStages = hasLineStages();
-        std::string staged;
         text::LineSplitter lines(source);
         auto kept = denoised.begin();
         for (std::string_view line; lines.next(line);) {
@@ -270,13 +277,7 @@ private:
                 line = line.substr(kept->start, kept->length);
                 ++kept;
             }
-            if (lineStages) {
-                // The stages hand the buffer back when they change nothing, so its room is
-                // reused line after line.
-                staged.assign(line);
-                staged = applyLineStages(std::move(staged));
-                line = staged;
-            }
+            if (lineStages) line = applyLineStages(line);
             emitLine(line, result);
             lineProgress.lineDone();
         }
@@ -304,6 +305,7 @@ private:
     std::string_view m_indentation;
     std::string m_blankLine;
     SpaceNormaliser m_normalise;
+    std::string m_staged;
     bool m_sourceNormalised = false;  // normalised whole: not again line by line
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/gb18030.h"
 #include "text/widthforms.h"
 
 namespace lumetta::engine {
@@ -22,11 +23,15 @@ text::AsciiForTwoByte makeHalfWidthMap() {
     return map;
 }
 
+const text::AsciiForTwoByte& halfWidthMap() {
+    static const text::AsciiForTwoByte map = makeHalfWidthMap();
+    return map;
+}
+
 }  // namespace
 
 std::string convertToHalfWidth(std::string line) {
-    static const text::AsciiForTwoByte map = makeHalfWidthMap();
-    text::narrowTwoByteCharacters(line, map);
+    text::narrowTwoByteCharacters(line, halfWidthMap());
     return line;
 }
 
@@ -35,6 +40,45 @@ std::string convertToFullWidth(std::string line) {
     const bool holdsAscii =
         std::ranges::any_of(line, [](char byte) { return byte >= ' ' && byte <= '~'; });
     return holdsAscii ? text::fullWidthForms(line) : line;
+}
+
+// Narrowing turns whole characters into ASCII and leaves the others as they are, and no
+// character it narrows can follow a stray lead byte (its own lead byte would pair with that
+// one). So the widening walks the very characters of `line`, and each character can be
+// narrowed and widened in one go.
+void convertWidths(std::string_view line, bool toHalfWidth, bool toFullWidth, std::string& out) {
+    const text::AsciiForTwoByte& narrow = halfWidthMap();
+    const text::FullWidthForAscii& widen = text::fullWidthMap();
+    // Every character at most two bytes after widening; the buffer's room is reused, so
+    // clearing it costs little.
+    out.resize(toFullWidth ? line.size() * 2 : line.size());
+    char* write = out.data();
+    const auto put = [&](unsigned char ascii) {
+        if (toFullWidth && text::FullWidthForAscii::hasForm(ascii)) {
+            const char* form = widen(ascii);
+            *write++ = form[0];
+            *write++ = form[1];
+        } else {
+            *write++ = static_cast<char>(ascii);
+        }
+    };
+    for (std::size_t pos = 0; pos < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[pos]);
+        if (byte < 0x80) {
+            put(byte);
+            ++pos;
+            continue;
+        }
+        const std::size_t length = text::charLength(line, pos);
+        const char ascii = length == 2 && toHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
+        if (ascii != '\0') {
+            put(static_cast<unsigned char>(ascii));
+        } else {
+            for (std::size_t i = 0; i < length; ++i) *write++ = line[pos + i];
+        }
+        pos += length;
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 }  // namespace lumetta::engine

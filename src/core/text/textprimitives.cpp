@@ -6,30 +6,70 @@ namespace lumetta::text {
 
 namespace {
 
+// How a match of a pattern is known to start a character.
+enum class Alignment {
+    Always,   // the pattern starts with a byte that lies inside no character
+    ByPairs,  // a trail-capable byte not followed by a digit: startsCharacterByPairs applies
+    ByWalk,   // anything else: the characters are walked
+};
+
+Alignment alignmentOf(std::string_view pattern) {
+    const auto first = static_cast<unsigned char>(pattern.front());
+    if (isSynchronisingByte(first)) return Alignment::Always;
+    const bool mayBeTrail = (first >= 0x40 && first <= 0x7E) || (first >= 0x80 && first <= 0xFE);
+    const bool digitFollows = pattern.size() < 2 || (pattern[1] >= '0' && pattern[1] <= '9');
+    return mayBeTrail && !digitFollows ? Alignment::ByPairs : Alignment::ByWalk;
+}
+
 // Yields the character-aligned matches of a pattern in ascending order, each in time
 // proportional to the distance walked since the previous one.
 class MatchScanner {
 public:
     MatchScanner(std::string_view text, std::string_view pattern)
-        : m_text(text),
-          m_pattern(pattern),
-          m_alwaysAligned(isSynchronisingByte(static_cast<unsigned char>(pattern.front()))),
-          m_checker(text) {}
+        : m_text(text), m_pattern(pattern), m_alignment(alignmentOf(pattern)), m_checker(text) {}
 
     std::size_t next(std::size_t from) {
         for (std::size_t at = m_text.find(m_pattern, from); at != std::string_view::npos;
              at = m_text.find(m_pattern, at + 1)) {
-            if (m_alwaysAligned || m_checker.isCharStart(at)) return at;
+            if (isAligned(at)) return at;
         }
         return std::string_view::npos;
     }
 
 private:
+    bool isAligned(std::size_t at) {
+        switch (m_alignment) {
+            case Alignment::Always:
+                return true;
+            case Alignment::ByPairs:
+                // Pairing only looks back over the bytes 0x81-0xFE, far fewer steps than
+                // walking the characters.
+                return startsCharacterByPairs(m_text, at, m_knownStart);
+            case Alignment::ByWalk:
+                return m_checker.isCharStart(at);
+        }
+        return false;
+    }
+
     std::string_view m_text;
     std::string_view m_pattern;
-    bool m_alwaysAligned;
+    Alignment m_alignment;
+    std::size_t m_knownStart = 0;  // for pairing: a character start before the matches to come
     CharStartChecker m_checker;
 };
+
+// replaceAll into `out` from the first match on, which the scanner has found at `first`.
+void replaceFrom(std::string_view text, std::string_view pattern, std::string_view replacement,
+                 MatchScanner& scanner, std::size_t first, std::string& out) {
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = first; at != std::string_view::npos; at = scanner.next(copied)) {
+        out.append(text.substr(copied, at - copied));
+        out.append(replacement);
+        copied = at + pattern.size();
+    }
+    out.append(text.substr(copied));
+}
 
 }  // namespace
 
@@ -69,23 +109,20 @@ long long findLast(std::string_view text, std::string_view pattern) {
 std::string replaceAll(std::string_view text, std::string_view pattern,
                        std::string_view replacement) {
     if (pattern.empty()) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
     MatchScanner scanner(text, pattern);
-    std::size_t copied = 0;
-    for (std::size_t at = scanner.next(0); at != std::string_view::npos;
-         at = scanner.next(copied)) {
-        out.append(text.substr(copied, at - copied));
-        out.append(replacement);
-        copied = at + pattern.size();
-    }
-    out.append(text.substr(copied));
+    std::string out;
+    replaceFrom(text, pattern, replacement, scanner, scanner.next(0), out);
     return out;
 }
 
 bool replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement) {
-    if (findIndex(text, pattern) == std::string::npos) return false;
-    text = replaceAll(text, pattern, replacement);
+    if (pattern.empty()) return false;
+    MatchScanner scanner(text, pattern);
+    const std::size_t first = scanner.next(0);
+    if (first == std::string::npos) return false;
+    std::string out;
+    replaceFrom(text, pattern, replacement, scanner, first, out);
+    text = std::move(out);
     return true;
 }
 

@@ -14,13 +14,12 @@ namespace {
 
 constexpr unsigned char kFirstAscii = 0x20;  // the space, paired with U+3000
 constexpr unsigned char kLastAscii = 0x7E;
-constexpr std::size_t kPairCount = kLastAscii - kFirstAscii + 1;
 
 // The GB18030 bytes of the full-width forms are taken from the codec rather than written out:
 // they do not all follow the ASCII order (U+FF04 is A1 E7, not A3 A4, which is "￥" U+FFE5).
 struct WidthTables {
-    std::array<std::array<char, 2>, kPairCount> fullForm;  // indexed by ASCII byte - kFirstAscii
-    AsciiForTwoByte halfForm{};
+    FullWidthForAscii fullForm;
+    AsciiForTwoByte halfForm;
 };
 
 std::string utf8Of(char32_t codePoint) {
@@ -39,7 +38,7 @@ std::unique_ptr<WidthTables> buildTables() {
             throw std::logic_error("a full-width form is not a two-byte GB18030 character");
         }
         tables->halfForm.set(bytes[0], bytes[1], static_cast<char>(ascii));
-        tables->fullForm[ascii - kFirstAscii] = {bytes[0], bytes[1]};
+        tables->fullForm.set(static_cast<unsigned char>(ascii), bytes[0], bytes[1]);
     }
     return tables;
 }
@@ -53,6 +52,10 @@ const WidthTables& widthTables() {
 
 const AsciiForTwoByte& halfWidthMap() {
     return widthTables().halfForm;
+}
+
+const FullWidthForAscii& fullWidthMap() {
+    return widthTables().fullForm;
 }
 
 void narrowTwoByteCharacters(std::string& text, const AsciiForTwoByte& map) {
@@ -79,15 +82,16 @@ std::string halfWidthForms(std::string_view text) {
 }
 
 std::string fullWidthForms(std::string_view text) {
-    const auto& fullForms = widthTables().fullForm;
+    const FullWidthForAscii& fullForms = fullWidthMap();
     // Written in place into room for the longest outcome, every character two bytes.
     std::string out(text.size() * 2, '\0');
     char* write = out.data();
     for (std::size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte >= kFirstAscii && byte <= kLastAscii) {
-            *write++ = fullForms[byte - kFirstAscii][0];
-            *write++ = fullForms[byte - kFirstAscii][1];
+        if (FullWidthForAscii::hasForm(byte)) {
+            const char* form = fullForms(byte);
+            *write++ = form[0];
+            *write++ = form[1];
             ++pos;
         } else {
             const std::size_t length = byte < 0x80 ? 1 : charLength(text, pos);

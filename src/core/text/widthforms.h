@@ -42,6 +42,23 @@ private:
 // The map of halfWidthForms: every full-width form to its ASCII partner.
 const AsciiForTwoByte& halfWidthMap();
 
+// The map of fullWidthForms: the two bytes of the full-width partner of each ASCII character
+// 0x20-0x7E.
+class FullWidthForAscii {
+public:
+    static bool hasForm(unsigned char ascii) { return ascii >= kFirst && ascii <= kLast; }
+    // `ascii` must have a form.
+    const char* operator()(unsigned char ascii) const { return m_forms[ascii - kFirst].data(); }
+    void set(unsigned char ascii, char lead, char trail) { m_forms[ascii - kFirst] = {lead, trail}; }
+
+private:
+    static constexpr unsigned char kFirst = 0x20;  // the space, paired with U+3000
+    static constexpr unsigned char kLast = 0x7E;
+    std::array<std::array<char, 2>, kLast - kFirst + 1> m_forms{};
+};
+
+const FullWidthForAscii& fullWidthMap();
+
 // Every two-byte character that `map` names becomes its ASCII byte, in place (the text only
 // shrinks); everything else stays.
 void narrowTwoByteCharacters(std::string& text, const AsciiForTwoByte& map);
