@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "shell/editor.h"
+#include "shell/enginetext.h"
 #include "shell/mainwindow.h"
 #include "shell/statusbar.h"
 #include "webcopygenerator.h"
@@ -70,7 +71,9 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer clock;
     clock.start();
-    window.editor()->setEngineText(text);
+    QEventLoop filled;
+    window.setEditorText(lumetta::app::fromEngineText(text), [&filled] { filled.quit(); });
+    if (window.editor()->filling()) filled.exec();
     const qint64 loadMs = clock.elapsed();
 
     // Let the window lay out and paint the new text first: that belongs to loading it.

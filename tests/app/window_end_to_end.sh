@@ -74,8 +74,11 @@ grep -aq 'CONFIG2=1' "$work/config.ini" || fail "the run was not counted"
 import -window root "$work/shot.png" 2>/dev/null || true
 [[ -n ${LUMETTA_SCREENSHOT:-} ]] && cp "$work/shot.png" "$LUMETTA_SCREENSHOT"
 
-# Close through the window manager; the editing environment is kept.
+# Close through the window manager. The typeset text is unsaved, so the program asks first:
+# answer No; the editing environment keeps the text anyway.
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+question=$(wait_window '关闭确认') || fail "closing did not ask about the unsaved text"
+xdotool windowactivate --sync "$question" key --clearmodifiers alt+n
 for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
 kill -0 "${pids[-1]}" 2>/dev/null && fail "the window did not close"
 kept=$(iconv -f GB18030 -t UTF-8 "$work/config.ini" | sed -n 's/^编辑环境文件位置=//p' | tr -d '\r')

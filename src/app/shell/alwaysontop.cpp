@@ -28,6 +28,11 @@ void showInformation(QWidget* window, const QString& title, const QString& text)
     QMessageBox::information(window, title, text);
 }
 
+void showWarning(QWidget* window, const QString& title, const QString& text) {
+    const AlwaysOnTopSuspension suspended(window);
+    QMessageBox::warning(window, title, text);
+}
+
 QMessageBox::StandardButton askQuestion(QWidget* window, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons) {
     const AlwaysOnTopSuspension suspended(window);

@@ -26,6 +26,9 @@ private:
 // A notice with the information icon and an OK button.
 void showInformation(QWidget* window, const QString& title, const QString& text);
 
+// A fault the user must know of (a file not read or not written), with the warning icon.
+void showWarning(QWidget* window, const QString& title, const QString& text);
+
 // A question with the given buttons and the question icon.
 QMessageBox::StandardButton askQuestion(QWidget* window, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons);

@@ -22,6 +22,10 @@ Commands createCommands(QMainWindow* window, QToolBar* toolbar) {
     QMenuBar* bar = window->menuBar();
 
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
+    c.newDocument = addCommand(file, "新建(&N)", false, QKeySequence(Qt::CTRL | Qt::Key_N));
+    c.openDocument = addCommand(file, "打开(&O)... ", false, QKeySequence(Qt::CTRL | Qt::Key_O));
+    c.saveDocument = addCommand(file, "保存(&S)", false, QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
     c.wordWrap = addCommand(file, "自动换行(&W)", true);
     c.wordWrap->setChecked(true);
     c.alwaysOnTop = addCommand(file, "置顶(&U)", true);
@@ -29,6 +33,11 @@ Commands createCommands(QMainWindow* window, QToolBar* toolbar) {
     c.exit = addCommand(file, "退出(&X)");
 
     QMenu* edit = bar->addMenu(QStringLiteral("编辑(&E)"));
+    c.undo = addCommand(edit, "撤销(&U)", false, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    c.redo = addCommand(edit, "重做(&R)", false, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    c.undo->setEnabled(false);
+    c.redo->setEnabled(false);
+    edit->addSeparator();
     c.enterIndents = addCommand(edit, "按回车键缩进换行", true);
     c.findReplaceBar = addCommand(edit, "文本替换(&F)", true, QKeySequence(Qt::CTRL | Qt::Key_F));
     edit->addSeparator();
@@ -55,6 +64,26 @@ Commands createCommands(QMainWindow* window, QToolBar* toolbar) {
     toolbar->setObjectName(QStringLiteral("导航按钮"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolbar->setMovable(false);
+    // The document buttons; a null action stands for a separator.
+    struct Button {
+        QAction* action;
+        const char* caption;
+        const char* tip;
+    };
+    const Button buttons[] = {
+        {c.newDocument, "新建", "新建文本文件"},  {c.openDocument, "打开", "打开文本文件"},
+        {c.saveDocument, "保存", "保存当前文本"}, {nullptr, nullptr, nullptr},
+        {c.undo, "撤消", "撤消到上一步"},         {c.redo, "恢复", "恢复撤消"}};
+    for (const Button& button : buttons) {
+        if (!button.action) {
+            toolbar->addSeparator();
+            continue;
+        }
+        button.action->setIconText(QString::fromUtf8(button.caption));
+        button.action->setToolTip(QString::fromUtf8(button.tip));
+        toolbar->addAction(button.action);
+    }
+    toolbar->addSeparator();
     c.typesetButton = toolbar->addAction(QStringLiteral("排版"));
     c.typesetButton->setObjectName(QStringLiteral("排版"));
     c.typesetButton->setToolTip(QStringLiteral("开始排版(快捷键F5)"));

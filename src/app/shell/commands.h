@@ -12,10 +12,15 @@ namespace lumetta::app {
 
 struct Commands {
     // "文件(&F)"
-    QAction* wordWrap;     // "自动换行(&W)", ticked at start
-    QAction* alwaysOnTop;  // "置顶(&U)", also the toolbar's "置顶"
-    QAction* exit;         // "退出(&X)"
+    QAction* newDocument;   // "新建(&N)", Ctrl+N, also the toolbar's "新建"
+    QAction* openDocument;  // "打开(&O)... ", Ctrl+O, also the toolbar's "打开"
+    QAction* saveDocument;  // "保存(&S)", Ctrl+S, also the toolbar's "保存"
+    QAction* wordWrap;      // "自动换行(&W)", ticked at start
+    QAction* alwaysOnTop;   // "置顶(&U)", also the toolbar's "置顶"
+    QAction* exit;          // "退出(&X)"
     // "编辑(&E)"
+    QAction* undo;            // "撤销(&U)", Ctrl+Z, also the toolbar's "撤消"
+    QAction* redo;            // "重做(&R)", Ctrl+Y, also the toolbar's "恢复"
     QAction* enterIndents;    // "按回车键缩进换行"
     QAction* findReplaceBar;  // "文本替换(&F)"
     // "排版(&R)"

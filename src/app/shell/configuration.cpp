@@ -171,21 +171,24 @@ void MainWindow::restoreEditingEnvironment(const config::EditingEnvironment& e) 
     QFile file(path);
     QByteArray bytes;
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    m_editor->setEngineText(std::string_view(bytes.constData(), bytes.size()));
-    QTextCursor caret = m_editor->textCursor();
-    const int length = m_editor->document()->characterCount() - 1;
-    caret.setPosition(static_cast<int>(std::clamp<long long>(e.caretPosition, 0, length)));
-    m_editor->setTextCursor(caret);
-    // After the caret, which scrolls to itself, so that the stored first line wins.
-    const long long lines = m_editor->blockCount();
-    if (e.firstVisibleLine >= 0 && e.firstVisibleLine <= lines)
-        m_editor->scrollToFirstVisibleLine(static_cast<int>(e.firstVisibleLine));
-    // An association without a path would title the window " - …": only a real path counts.
-    if (e.fileAssociated && !e.associatedFilePath.empty()) {
-        m_currentFilePath = QString::fromStdString(e.associatedFilePath);
-        updateTitle();
-    }
-    if (!path.isEmpty()) QFile::remove(path);
+    setEditorText(
+        fromEngineText(std::string_view(bytes.constData(), bytes.size())), [this, e, path] {
+            QTextCursor caret = m_editor->textCursor();
+            const int length = m_editor->document()->characterCount() - 1;
+            caret.setPosition(static_cast<int>(std::clamp<long long>(e.caretPosition, 0, length)));
+            m_editor->setTextCursor(caret);
+            // After the caret, which scrolls to itself, so that the stored first line wins.
+            const long long lines = m_editor->blockCount();
+            if (e.firstVisibleLine >= 0 && e.firstVisibleLine <= lines)
+                m_editor->scrollToFirstVisibleLine(static_cast<int>(e.firstVisibleLine));
+            // An association without a path would title the window " - …": only a real path
+            // counts. The file itself is not read: the editor keeps the saved working text.
+            if (e.fileAssociated && !e.associatedFilePath.empty()) {
+                m_currentFilePath = QString::fromStdString(e.associatedFilePath);
+                showModifiedMark(false);
+            }
+            if (!path.isEmpty()) QFile::remove(path);
+        });
 }
 
 }  // namespace lumetta::app

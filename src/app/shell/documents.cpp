@@ -1,27 +1,71 @@
-// MainWindow's document family: the file associated with the editor and the window title.
+// MainWindow's document family: the file associated with the editor, new, open, save and
+// dropped files, the unsaved-changes mark, the title, and the undo history of every change.
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStyle>
 
+#include "document/suggestfilename.h"
+#include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
+#include "shell/enginetext.h"
 #include "shell/mainwindow.h"
 #include "shell/statusbar.h"
-#include "text/codec.h"
 
 namespace lumetta::app {
 
-void MainWindow::LoadFile(const QString& path) {
+namespace {
+
+const QString kFileFilter = QStringLiteral("文本文件（*.txt） (*.txt)");
+
+// Longer edits go into the editor in steps, as whole texts do, so that undoing a typeset
+// run of many megabytes does not freeze the window.
+constexpr std::size_t kLongEdit = 1 << 20;
+
+std::u16string toU16(const QString& text) {
+    return text.toStdU16String();
+}
+QString fromU16(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+qint64 engineByteLength(const std::u16string& text) {
+    return static_cast<qint64>(toEngineText(fromU16(text)).size());
+}
+
+struct ReadText {
+    QString text;
+    text::TextFormat format;
+    QString error;  // empty when the file was read
+};
+
+ReadText readTextFile(const QString& path) {
+    ReadText result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showStatus(QStringLiteral("无法打开文件 %1：%2").arg(path, file.errorString()));
-        return;
+        result.error = file.errorString();
+        return result;
     }
     const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        return result;
+    }
     const std::string_view bytes(raw.constData(), static_cast<std::size_t>(raw.size()));
-    m_editor->setEngineText(text::decodeText(bytes, text::detectFormat(bytes)));
-    m_currentFilePath = path;
-    updateTitle();
+    result.format = text::detectFormat(bytes);
+    const bool utf16 = result.format.encoding == text::Encoding::Utf16LE ||
+                       result.format.encoding == text::Encoding::Utf16BE;
+    if (!utf16 && raw.contains('\0')) {
+        result.error = QStringLiteral("这不是文本文件（含有二进制数据）");
+        return result;
+    }
+    result.text = fromEngineText(text::decodeText(bytes, result.format));
+    return result;
 }
+
+}  // namespace
 
 void MainWindow::updateTitle() {
     const QString title = QString::fromUtf8(AppTitle);
@@ -29,7 +73,181 @@ void MainWindow::updateTitle() {
         setWindowTitle(title);
         return;
     }
-    setWindowTitle(QFileInfo(m_currentFilePath).fileName() + QStringLiteral(" - ") + title);
+    const QString name = QFileInfo(m_currentFilePath).fileName() + QStringLiteral(" - ") + title;
+    setWindowTitle(m_modifiedMark ? QStringLiteral("* ") + name : name);
+}
+
+void MainWindow::showModifiedMark(bool shown) {
+    m_modifiedMark = shown && !m_currentFilePath.isEmpty();
+    QLabel* part = m_statusBar->part(2);
+    part->setPixmap(m_modifiedMark
+                        ? style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16)
+                        : QPixmap());
+    part->setToolTip(m_modifiedMark ? QStringLiteral("文件已被改动") : QString());
+    updateTitle();
+}
+
+void MainWindow::onEditorEdited(int position, int removedCount, const QString& inserted) {
+    const std::u16string& before = m_history.text();
+    const std::size_t start = std::min<std::size_t>(position, before.size());
+    const std::size_t removed = std::min<std::size_t>(removedCount, before.size() - start);
+    onContentChanged({start, before.substr(start, removed), toU16(inserted)});
+}
+
+void MainWindow::onContentChanged(const document::TextEdit& edit) {
+    m_textByteLength += engineByteLength(edit.inserted) - engineByteLength(edit.removed);
+    m_statusBar->setText(3, QStringLiteral("文本长度：%1字节").arg(m_textByteLength));
+    if (!m_currentFilePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
+    m_history.contentChanged(edit, m_editor->textCursor().selectionStart());
+    updateUndoControls();
+}
+
+void MainWindow::onSelectionChanged() {
+    m_history.selectionChanged(m_editor->textCursor().selectionStart());
+}
+
+void MainWindow::updateUndoControls() {
+    m_commands.undo->setEnabled(m_history.canUndo());
+    m_commands.redo->setEnabled(m_history.canRedo());
+}
+
+void MainWindow::setEditorText(const QString& text, std::function<void()> done) {
+    m_editor->replaceTextInSteps(text, [this, text, done = std::move(done)] {
+        onContentChanged({0, m_history.text(), toU16(text)});
+        if (done) done();
+    });
+}
+
+void MainWindow::applyHistoryStep(const document::UndoHistory::Step& step) {
+    const auto setCaret = [this, caret = step.caret] {
+        QTextCursor cursor = m_editor->textCursor();
+        const int length = m_editor->document()->characterCount() - 1;
+        cursor.setPosition(static_cast<int>(std::clamp<long>(caret, 0, length)));
+        m_editor->setTextCursor(cursor);
+    };
+    const document::TextEdit& edit = step.edit;
+    if (edit.removed.size() + edit.inserted.size() < kLongEdit) {
+        m_editor->replaceQuietly(static_cast<int>(edit.position),
+                                 static_cast<int>(edit.removed.size()), fromU16(edit.inserted));
+        onContentChanged(edit);
+        setCaret();
+        return;
+    }
+    std::u16string target = m_history.text();
+    document::applyEdit(target, edit);
+    m_editor->replaceTextInSteps(fromU16(target), [this, edit, setCaret] {
+        onContentChanged(edit);
+        setCaret();
+    });
+}
+
+void MainWindow::Undo() {
+    if (m_editor->filling()) return;
+    if (const auto step = m_history.undo()) applyHistoryStep(*step);
+    updateUndoControls();
+}
+
+void MainWindow::Redo() {
+    if (m_editor->filling()) return;
+    applyHistoryStep(m_history.redo());
+    updateUndoControls();
+}
+
+bool MainWindow::settleUnsavedChanges(const QString& title) {
+    if (!m_modifiedMark) return true;
+    switch (askQuestion(this, title, QStringLiteral("当前文本文件已被改动，想保存该文件吗？"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            // A save that did not happen must not let the text be thrown away.
+            return SaveDocument();
+        case QMessageBox::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MainWindow::NewDocument() {
+    if (m_editor->filling() || !settleUnsavedChanges(QStringLiteral("新建前保存确认"))) return;
+    m_history.restart();
+    setEditorText(QString(), [this] {
+        m_currentFilePath.clear();
+        m_format = {};
+        showModifiedMark(false);
+    });
+}
+
+void MainWindow::OpenDocument() {
+    if (m_editor->filling() || !settleUnsavedChanges(QStringLiteral("打开前保存确认"))) return;
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), kFileFilter);
+    if (!path.isEmpty()) LoadFile(path);
+}
+
+void MainWindow::LoadFile(const QString& path) {
+    ReadText read = readTextFile(path);
+    if (!read.error.isEmpty()) {
+        showWarning(this, QStringLiteral("无法打开文件"),
+                    QStringLiteral("无法打开文件 %1：%2").arg(path, read.error));
+        return;
+    }
+    m_currentFilePath = path;
+    m_format = read.format;
+    showModifiedMark(false);
+    m_loadingSuppressed = true;
+    // As a load has always gone: the old text is cleared, the file's put in, and the history
+    // restarts above the empty text, so that one undo empties the editor.
+    setEditorText(QString(), [this, text = std::move(read.text)] {
+        setEditorText(text, [this] {
+            showModifiedMark(false);
+            m_history.restart();
+            m_history.contentChanged({}, m_editor->textCursor().selectionStart());
+            updateUndoControls();
+            m_loadingSuppressed = false;
+        });
+    });
+}
+
+bool MainWindow::SaveDocument() {
+    QString path = m_currentFilePath;
+    if (path.isEmpty()) {
+        const std::string suggested = document::SuggestFileName(m_editor->engineText());
+        const AlwaysOnTopSuspension suspended(this);
+        path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("保存"),
+            QString::fromStdString(text::gb18030ToUtf8(suggested)) + QStringLiteral(".txt"),
+            kFileFilter);
+        if (path.isEmpty()) return false;
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
+    }
+    const std::string bytes = text::encodeText(m_editor->engineText(), m_format);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        showWarning(this, QStringLiteral("保存失败"),
+                    QStringLiteral("文件 %1 没有保存：%2\n原来的文件保持不变。")
+                        .arg(path, file.errorString()));
+        return false;
+    }
+    m_currentFilePath = path;
+    showModifiedMark(false);
+    return true;
+}
+
+void MainWindow::dropFiles(const QStringList& paths) {
+    if (paths.isEmpty() || m_editor->filling()) return;
+    ReadText read = readTextFile(paths.front());
+    const QStringList rest = paths.mid(1);
+    if (!read.error.isEmpty()) {
+        showWarning(this, QStringLiteral("无法打开文件"),
+                    QStringLiteral("无法打开文件 %1：%2").arg(paths.front(), read.error));
+        dropFiles(rest);
+        return;
+    }
+    // Each file replaces the text as an ordinary change; the editor ends with the last one.
+    setEditorText(read.text, [this, rest] { dropFiles(rest); });
 }
 
 }  // namespace lumetta::app

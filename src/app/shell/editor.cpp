@@ -1,7 +1,12 @@
 #include "shell/editor.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "shell/enginetext.h"
@@ -11,6 +16,78 @@ namespace lumetta::app {
 Editor::Editor(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("超级编辑框1"));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The window keeps its own history of every change; the editor's would double the memory.
+    setUndoRedoEnabled(false);
+    connect(document(), &QTextDocument::contentsChange, this, &Editor::reportChange);
+}
+
+void Editor::reportChange(int position, int removedCount, int addedCount) {
+    if (m_quiet > 0) return;
+    // The document counts its final paragraph end, which the text does not hold.
+    const int end = std::min(position + addedCount, document()->characterCount() - 1);
+    QTextCursor range(document());
+    range.setPosition(position);
+    range.setPosition(std::max(position, end), QTextCursor::KeepAnchor);
+    emit textEdited(position, removedCount,
+                    range.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
+void Editor::replaceQuietly(int position, int removedCount, const QString& inserted) {
+    ++m_quiet;
+    QTextCursor range(document());
+    range.setPosition(position);
+    range.setPosition(position + removedCount, QTextCursor::KeepAnchor);
+    range.insertText(inserted);
+    --m_quiet;
+}
+
+bool Editor::event(QEvent* event) {
+    // The window's undo and redo, not the editor's own (switched off), take these keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+namespace {
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+}  // namespace
+
+void Editor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void Editor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void Editor::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit filesDropped(paths);
 }
 
 void Editor::applyFont(const config::EditorFont& record) {
@@ -29,10 +106,6 @@ std::string Editor::engineText() const {
     return toEngineText(toPlainText());
 }
 
-void Editor::setEngineText(std::string_view engineText) {
-    setPlainText(fromEngineText(engineText));
-}
-
 namespace {
 
 // About 50 ms of work for the editor on this kind of machine.
@@ -45,11 +118,9 @@ void insertFrom(Editor* editor, QString text, qsizetype start, std::function<voi
         end = lineEnd + 1;
     else
         end = text.size();
-    QTextCursor cursor(editor->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringView(text).mid(start, end - start).toString());
+    const int position = editor->document()->characterCount() - 1;
+    editor->replaceQuietly(position, 0, QStringView(text).mid(start, end - start).toString());
     if (end >= text.size()) {
-        editor->document()->setUndoRedoEnabled(true);
         done();
         return;
     }
@@ -61,9 +132,15 @@ void insertFrom(Editor* editor, QString text, qsizetype start, std::function<voi
 }  // namespace
 
 void Editor::replaceTextInSteps(const QString& text, std::function<void()> done) {
-    document()->setUndoRedoEnabled(false);
-    clear();
-    insertFrom(this, text, 0, std::move(done));
+    const bool wasEnabled = isEnabled();
+    setEnabled(false);
+    m_filling = true;
+    replaceQuietly(0, document()->characterCount() - 1, QString());
+    insertFrom(this, text, 0, [this, wasEnabled, done = std::move(done)] {
+        m_filling = false;
+        setEnabled(wasEnabled);
+        done();
+    });
 }
 
 int Editor::firstVisibleLine() const {

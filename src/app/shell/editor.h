@@ -18,18 +18,40 @@ public:
     // vertical offset has no counterpart here; it is kept in the configuration only.
     void applyFont(const config::EditorFont& font);
 
-    // The whole text in the engine's form (GB18030, CR LF) and back.
+    // The whole text in the engine's form (GB18030, CR LF).
     std::string engineText() const;
-    void setEngineText(std::string_view engineText);
 
     // Replaces the whole text a piece at a time, one piece per turn of the event loop, so that
     // a text of many megabytes never freezes the window; `done` runs once all of it is in.
-    // The editor's own undo does not record the pieces.
+    // The editor is disabled meanwhile. Reports no textEdited: the caller tells the change.
     void replaceTextInSteps(const QString& text, std::function<void()> done);
+    bool filling() const { return m_filling; }
+
+    // Replaces `removedCount` characters at `position` by `inserted`, reporting no textEdited.
+    void replaceQuietly(int position, int removedCount, const QString& inserted);
 
     // The first line shown at the top and a way to make another line the first shown.
     int firstVisibleLine() const;
     void scrollToFirstVisibleLine(int line);
+
+signals:
+    // Every change of the text but the quiet ones above: what was at `position` for
+    // `removedCount` characters is now `inserted` (LF line breaks).
+    void textEdited(int position, int removedCount, const QString& inserted);
+    // Local files dropped onto the editor, in the order of the drop.
+    void filesDropped(const QStringList& paths);
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void reportChange(int position, int removedCount, int addedCount);
+
+    int m_quiet = 0;
+    bool m_filling = false;
 };
 
 // Maps the face names stored by the Windows ancestors ("宋体", …) to an installed CJK font.

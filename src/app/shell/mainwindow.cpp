@@ -57,6 +57,7 @@ void MainWindow::createWidgets() {
     m_findReplaceBar = new FindReplaceBar(m_client);
     m_lowerQuickBar = new LowerQuickBar(m_client);
     m_statusBar = new StatusBar(m_client);
+    m_statusBar->setText(3, QStringLiteral("文本长度：0字节"));
 
     m_advertisement = new QLabel(QStringLiteral("欢迎使用Lumetta(Zembra Varezirove)"), m_client);
     m_advertisement->setObjectName(QStringLiteral("广告"));
@@ -108,6 +109,16 @@ void MainWindow::connectCommands() {
     connect(c.upperQuickBar, &QAction::triggered, this, &MainWindow::ToggleUpperQuickBar);
     connect(c.lowerQuickBar, &QAction::triggered, this, &MainWindow::ToggleLowerQuickBar);
     connect(c.restoreDefaults, &QAction::triggered, this, &MainWindow::RestoreDefaults);
+    connect(c.newDocument, &QAction::triggered, this, &MainWindow::NewDocument);
+    connect(c.openDocument, &QAction::triggered, this, &MainWindow::OpenDocument);
+    connect(c.saveDocument, &QAction::triggered, this, &MainWindow::SaveDocument);
+    connect(c.undo, &QAction::triggered, this, &MainWindow::Undo);
+    connect(c.redo, &QAction::triggered, this, &MainWindow::Redo);
+    connect(m_editor, &Editor::textEdited, this, &MainWindow::onEditorEdited);
+    connect(m_editor, &Editor::filesDropped, this, &MainWindow::dropFiles);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
+            &MainWindow::onSelectionChanged);
+    connect(m_editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::onSelectionChanged);
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::ToggleCopyToTypeset);
 }
@@ -122,6 +133,7 @@ void MainWindow::startUp(const QStringList& arguments) {
     const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
     if (!arguments.isEmpty()) LoadFile(path);
     m_editor->setFocus();
+    onSelectionChanged();
     m_loadingLabel->hide();
     m_statusBar->show();
     m_startupCompleted = true;
@@ -247,6 +259,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         showStatus(QStringLiteral("排版完成后将关闭窗口……"));
         event->ignore();
         return;
+    }
+    if (m_modifiedMark) {
+        const auto answer = askQuestion(this, QStringLiteral("关闭确认"),
+                                        QStringLiteral("文件已被改动，想保存该文件吗？"),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // A save that did not happen keeps the window open: the text must not vanish.
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveDocument())) {
+            event->ignore();
+            return;
+        }
     }
     if (m_startupCompleted) SaveConfiguration();
     event->accept();

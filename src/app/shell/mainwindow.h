@@ -14,10 +14,12 @@
 #include <memory>
 
 #include "config/appsettings.h"
+#include "document/undohistory.h"
 #include "engine/enginestate.h"
 #include "engine/typesetoptions.h"
 #include "shell/commands.h"
 #include "shell/configfile.h"
+#include "text/codec.h"
 
 class QThread;
 
@@ -68,9 +70,24 @@ public:
     void ToggleEditingEnvironment();
     void LayoutMainWindow();
 
-    // --- documents
+    // --- documents and the undo history
+    void NewDocument();
+    void OpenDocument();
+    // Saves the text to its file (asking for a name when it has none). False when nothing was
+    // saved: the dialog was cancelled or the write failed (the user has been told).
+    bool SaveDocument();
+    // Reads the file as the editor's new text; a file that cannot be read or is binary leaves
+    // the editor as it was and the user is told why.
     void LoadFile(const QString& path);
+    void Undo();
+    void Redo();
+    // Replaces the editor's whole text as one change (in steps for a long text); `done` runs
+    // when the text is in.
+    void setEditorText(const QString& text, std::function<void()> done = {});
     void updateTitle();
+    bool modifiedMarkShown() const { return m_modifiedMark; }
+    const document::UndoHistory& undoHistory() const { return m_history; }
+    const text::TextFormat& documentFormat() const { return m_format; }
 
     engine::TypesetOptions& options() { return m_options; }
     const Commands& commands() const { return m_commands; }
@@ -108,6 +125,15 @@ private:
     void finishTypesetRun(const QString& result);
     void completeTypesetRun();
     void putOnClipboard(const QString& text);
+    void onEditorEdited(int position, int removedCount, const QString& inserted);
+    void onContentChanged(const document::TextEdit& edit);
+    void onSelectionChanged();
+    void applyHistoryStep(const document::UndoHistory::Step& step);
+    void updateUndoControls();
+    void showModifiedMark(bool shown);
+    // Asks whether to save changed text first; false when the asking command must stop.
+    bool settleUnsavedChanges(const QString& title);
+    void dropFiles(const QStringList& paths);
 
     engine::TypesetOptions m_options;
     engine::EngineState m_engineState;  // the program's one engine state
@@ -140,6 +166,11 @@ private:
     bool m_newsBoxShown = false;
     QSize m_sizeCache;
     QString m_currentFilePath;
+    text::TextFormat m_format;  // how the associated file is encoded
+    document::UndoHistory m_history;
+    bool m_modifiedMark = false;
+    bool m_loadingSuppressed = false;
+    qint64 m_textByteLength = 0;  // the text's length in GB18030 bytes with CR LF
 
     bool m_runActive = false;
     bool m_closeWhenRunEnds = false;

@@ -76,7 +76,7 @@ void MainWindow::putOnClipboard(const QString& text) {
 }
 
 void MainWindow::finishTypesetRun(const QString& result) {
-    m_editor->replaceTextInSteps(result, [this] { completeTypesetRun(); });
+    setEditorText(result, [this] { completeTypesetRun(); });
 }
 
 void MainWindow::completeTypesetRun() {
@@ -126,7 +126,7 @@ void MainWindow::toggleOneKeyTypesetting() {
 }
 
 void MainWindow::clearEditor() {
-    m_editor->setPlainText(QString());
+    setEditorText(QString());
 }
 
 }  // namespace lumetta::app
