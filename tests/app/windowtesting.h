@@ -3,6 +3,8 @@
 // answering the message boxes the window opens (recording what they said).
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,23 +63,39 @@ private:
     QTemporaryDir m_folder;
 };
 
-// Answers every message box that opens while it lives with its default button, and keeps
-// their texts in order.
+// Answers every message box that opens while it lives, with the next of `answers` or else its
+// default button, and keeps their texts in order. A file dialog gets `fileDialogAnswer` (an
+// empty text cancels it); the name it proposed is kept.
 class MessageBoxAnswerer {
 public:
     MessageBoxAnswerer() {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 texts << box->text();
-                if (QPushButton* button = box->defaultButton())
+                QAbstractButton* button =
+                    answers.isEmpty() ? box->defaultButton() : box->button(answers.takeFirst());
+                if (button)
                     button->click();
                 else
                     box->accept();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                const QStringList chosen = dialog->selectedFiles();
+                proposedFileName = chosen.isEmpty() ? QString() : QFileInfo(chosen[0]).fileName();
+                if (fileDialogAnswer.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(fileDialogAnswer);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
             }
         });
         m_poll.start(10);
     }
     QStringList texts;
+    QList<QMessageBox::StandardButton> answers;
+    QString fileDialogAnswer;
+    QString proposedFileName;
 
 private:
     QTimer m_poll;

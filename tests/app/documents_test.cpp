@@ -1,0 +1,290 @@
+#include <sys/resource.h>
+
+#include <QMimeData>
+#include <QtTest>
+#include <csignal>
+
+#include "shell/apptitle.h"
+#include "shell/editor.h"
+#include "shell/statusbar.h"
+#include "windowtesting.h"
+
+using namespace lumetta;
+using namespace lumetta::app;
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QString titleFor(const QString& name, bool modified) {
+    return (modified ? QStringLiteral("* ") : QString()) + name + QStringLiteral(" - ") +
+           QString::fromUtf8(AppTitle);
+}
+
+// Waits until the editor has taken a text given in steps.
+void waitForEditor(MainWindow& window) {
+    QTRY_VERIFY(!window.editor()->filling());
+}
+
+}  // namespace
+
+class DocumentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadUndoRedo();
+    void keysEditAndUndo();
+    void encodingsRoundTrip_data();
+    void encodingsRoundTrip();
+    void charactersOutsideGbkAreKept();
+    void questionsBeforeNew_data();
+    void questionsBeforeNew();
+    void unnamedSaveOffersTheTitle();
+    void failedSaveKeepsTheOldFile();
+    void binaryFileIsRefused();
+    void twoDroppedFiles();
+
+private:
+    QString path(const QString& name) const { return m_config->folder() + '/' + name; }
+    std::unique_ptr<testing::PrivateConfig> m_config;
+    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void DocumentsTest::init() {
+    m_config = std::make_unique<testing::PrivateConfig>();
+    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
+    m_window = testing::startWindow();
+}
+
+void DocumentsTest::cleanup() {
+    m_window.reset();
+    m_answers.reset();
+    m_config.reset();
+}
+
+void DocumentsTest::loadUndoRedo() {
+    MainWindow& w = *m_window;
+    writeBytes(path("a.txt"), "\xC4\xE3\xBA\xC3\r\n\xCA\xC0\xBD\xE7");  // 你好 / 世界
+    w.LoadFile(path("a.txt"));
+    waitForEditor(w);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("你好\n世界"));
+    QCOMPARE(w.windowTitle(), titleFor("a.txt", false));
+    QVERIFY(!w.modifiedMarkShown());
+    QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：10字节"));
+    QCOMPARE(w.undoHistory().position(), 2);
+    QVERIFY(w.commands().undo->isEnabled());
+    QVERIFY(!w.commands().redo->isEnabled());
+
+    w.commands().undo->trigger();
+    waitForEditor(w);
+    QCOMPARE(w.editor()->toPlainText(), QString());
+    QVERIFY(!w.commands().undo->isEnabled());
+    QVERIFY(w.commands().redo->isEnabled());
+    QVERIFY(w.modifiedMarkShown());  // undoing is a change of the file's text
+    QCOMPARE(w.windowTitle(), titleFor("a.txt", true));
+    w.commands().undo->trigger();
+    QCOMPARE(w.undoHistory().position(), 1);
+    w.commands().redo->trigger();
+    waitForEditor(w);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("你好\n世界"));
+    QCOMPARE(w.undoHistory().position(), 2);
+    QVERIFY(!w.commands().redo->isEnabled());
+}
+
+// Typed keys reach the history; Ctrl+Z and Ctrl+Y reach the window's undo, not the editor's.
+void DocumentsTest::keysEditAndUndo() {
+    MainWindow& w = *m_window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.editor()->setFocus();
+    QTest::keyClicks(w.editor(), "abc");
+    QCOMPARE(w.undoHistory().position(), 4);  // one slot per keystroke
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(w.editor()->textCursor().position(), 1);
+    QCOMPARE(w.undoHistory().redoCount(), 2);
+    QTest::keyClicks(w.editor(), "x");
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ax"));
+    QTest::keyClick(w.editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("abc"));  // the older slot above
+    QCOMPARE(w.undoHistory().redoCount(), 1);
+    QVERIFY(!w.modifiedMarkShown());  // no file: no mark
+}
+
+void DocumentsTest::encodingsRoundTrip_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("saved");  // after appending "改" at the end
+    QTest::newRow("GBK, CR LF") << QByteArray("\xC4\xE3\r\nA")
+                                << QByteArray("\xC4\xE3\r\nA\xB8\xC4");
+    QTest::newRow("UTF-8, LF") << QByteArray("\xE4\xBD\xA0\nA")
+                               << QByteArray("\xE4\xBD\xA0\nA\xE6\x94\xB9");
+    QTest::newRow("UTF-8 with BOM, CR LF")
+        << QByteArray("\xEF\xBB\xBF\xE4\xBD\xA0\r\nA")
+        << QByteArray("\xEF\xBB\xBF\xE4\xBD\xA0\r\nA\xE6\x94\xB9");
+    QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\x60\x4F\n\0A\0", 8)
+                              << QByteArray("\xFF\xFE\x60\x4F\n\0A\0\x39\x65", 10);
+    QTest::newRow("UTF-16BE, CR LF") << QByteArray("\xFE\xFF\x4F\x60\0\r\0\n\0A", 10)
+                                     << QByteArray("\xFE\xFF\x4F\x60\0\r\0\n\0A\x65\x39", 12);
+}
+
+void DocumentsTest::encodingsRoundTrip() {
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, saved);
+    MainWindow& w = *m_window;
+    writeBytes(path("doc.txt"), original);
+    w.LoadFile(path("doc.txt"));
+    waitForEditor(w);
+    QTextCursor end = w.editor()->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("改"));
+    QVERIFY(w.modifiedMarkShown());
+    QCOMPARE(w.windowTitle(), titleFor("doc.txt", true));
+    QVERIFY(w.SaveDocument());
+    QCOMPARE(readBytes(path("doc.txt")), saved);
+    QVERIFY(!w.modifiedMarkShown());
+    QCOMPARE(w.windowTitle(), titleFor("doc.txt", false));
+}
+
+void DocumentsTest::charactersOutsideGbkAreKept() {
+    MainWindow& w = *m_window;
+    writeBytes(path("new.txt"), "\xC4\xE3");
+    w.LoadFile(path("new.txt"));
+    waitForEditor(w);
+    w.editor()->setPlainText(QStringLiteral("€ 𠀀"));
+    QVERIFY(w.SaveDocument());
+    // GB18030: the euro sign A2 E3 and U+20000 as four bytes, never "?".
+    QCOMPARE(readBytes(path("new.txt")), QByteArray("\xA2\xE3 \x95\x32\x82\x36"));
+}
+
+void DocumentsTest::questionsBeforeNew_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void DocumentsTest::questionsBeforeNew() {
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, emptied);
+    MainWindow& w = *m_window;
+    writeBytes(path("q.txt"), "old");
+    w.LoadFile(path("q.txt"));
+    waitForEditor(w);
+    w.editor()->setPlainText(QStringLiteral("new"));
+    m_answers->answers = {QMessageBox::StandardButton(answer)};
+    w.NewDocument();
+    waitForEditor(w);
+    QCOMPARE(m_answers->texts,
+             QStringList{QStringLiteral("当前文本文件已被改动，想保存该文件吗？")});
+    QCOMPARE(readBytes(path("q.txt")), saved ? QByteArray("new") : QByteArray("old"));
+    QCOMPARE(w.editor()->toPlainText(), emptied ? QString() : QStringLiteral("new"));
+    QCOMPARE(w.currentFilePath().isEmpty(), emptied);
+    QCOMPARE(w.windowTitle(), emptied ? QString::fromUtf8(AppTitle) : titleFor("q.txt", true));
+}
+
+void DocumentsTest::unnamedSaveOffersTheTitle() {
+    MainWindow& w = *m_window;
+    w.editor()->setPlainText(QStringLiteral("\n\n《老街书店》记事，其一\n正文"));
+    m_answers->fileDialogAnswer = path("chosen");
+    QVERIFY(w.SaveDocument());
+    QCOMPARE(m_answers->proposedFileName, QStringLiteral("《老街书店》.txt"));
+    QCOMPARE(w.currentFilePath(), path("chosen.txt"));
+    QCOMPARE(readBytes(path("chosen.txt")).left(4), QByteArray("\r\n\r\n"));  // GBK, CR LF
+    QCOMPARE(w.windowTitle(), titleFor("chosen.txt", false));
+
+    // A cancelled dialog writes nothing and leaves the document unnamed.
+    w.NewDocument();
+    w.editor()->setPlainText(QStringLiteral("无名"));
+    m_answers->fileDialogAnswer.clear();
+    QVERIFY(!w.SaveDocument());
+    QVERIFY(w.currentFilePath().isEmpty());
+    QVERIFY(!QFileInfo::exists(path("无名.txt")));
+}
+
+void DocumentsTest::failedSaveKeepsTheOldFile() {
+    MainWindow& w = *m_window;
+    writeBytes(path("big.txt"), "old text");
+    w.LoadFile(path("big.txt"));
+    waitForEditor(w);
+    w.editor()->setPlainText(QString(64 * 1024, QLatin1Char('x')));
+    // A file-size limit makes the write fail even for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool savedOk = w.SaveDocument();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    QVERIFY(!savedOk);
+    QCOMPARE(readBytes(path("big.txt")), QByteArray("old text"));
+    QCOMPARE(m_answers->texts.size(), 1);
+    QVERIFY(m_answers->texts[0].contains(path("big.txt")));
+    QVERIFY(w.modifiedMarkShown());
+    QCOMPARE(w.windowTitle(), titleFor("big.txt", true));
+    // Closing asks; Yes tries to save again, fails again, and the window stays open.
+    w.show();
+    setrlimit(RLIMIT_FSIZE, &small);
+    m_answers->answers = {QMessageBox::Yes};
+    const bool closed = w.close();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    QVERIFY(!closed);
+    QVERIFY(w.isVisible());
+}
+
+void DocumentsTest::binaryFileIsRefused() {
+    MainWindow& w = *m_window;
+    w.editor()->setPlainText(QStringLiteral("留着"));
+    writeBytes(path("data.bin"), QByteArray("\x7F"
+                                            "ELF\0\0\x01\x02",
+                                            8));
+    w.LoadFile(path("data.bin"));
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
+    QVERIFY(w.currentFilePath().isEmpty());
+    QCOMPARE(m_answers->texts.size(), 1);
+    QVERIFY(m_answers->texts[0].contains(QStringLiteral("二进制")));
+    w.LoadFile(path("missing.txt"));
+    QCOMPARE(m_answers->texts.size(), 2);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
+}
+
+void DocumentsTest::twoDroppedFiles() {
+    MainWindow& w = *m_window;
+    writeBytes(path("own.txt"), "own");
+    w.LoadFile(path("own.txt"));
+    waitForEditor(w);
+    writeBytes(path("1.txt"), "\xD2\xBB");      // 一
+    writeBytes(path("2.txt"), "\xE4\xBA\x8C");  // 二 in UTF-8
+    const int slotBefore = w.undoHistory().position();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("1.txt")), QUrl::fromLocalFile(path("2.txt"))});
+    QWidget* target = w.editor()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    waitForEditor(w);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("二"));
+    QCOMPARE(w.undoHistory().position(), slotBefore + 2);  // two changes
+    QCOMPARE(w.currentFilePath(), path("own.txt"));
+    QCOMPARE(w.windowTitle(), titleFor("own.txt", true));
+}
+
+QTEST_MAIN(DocumentsTest)
+#include "documents_test.moc"
