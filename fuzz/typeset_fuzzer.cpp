@@ -9,11 +9,13 @@
 // Every input is typeset, then its output typeset again on the same EngineState, so that the
 // second run strips the signatures the first one added and continues the quote pairing.
 //
-// Besides the sanitizers' findings, two properties abort the run when broken:
+// Besides the sanitizers' findings, three properties abort the run when broken:
 //   - all flags off, signatures off: the output is the input with A3 A0 and AA A5 turned into
 //     A1 A1, tabs deleted and trailing line breaks removed, nothing else (no byte lost);
 //   - layout mode (indent, trim, drop blank lines; signatures as chosen; tabs removed from
-//     the input first): typesetting the output again gives the same text.
+//     the input first): typesetting the output again gives the same text;
+//   - with a width conversion on, the one-walk conversion of the text equals the two
+//     conversions one after the other.
 //
 // The script conversions run only when two extra bits agree: the conversion library is not
 // instrumented (the fuzzer learns nothing inside it) and it costs far more per byte than every
@@ -28,11 +30,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/enginestate.h"
 #include "engine/typeset.h"
 #include "engine/typesetoptions.h"
 #include "engine/typesetprogress.h"
+#include "engine/widthconversion.h"
 #include "text/textprimitives.h"
 
 namespace {
@@ -150,5 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!anyEngineFlag(run.options) && !run.options.signaturesEnabled)
         requireEqual(first, passedThrough(run.text), "every stage off passes the text through");
     if (run.layoutMode) requireEqual(second, first, "typesetting the output again changes nothing");
+
+    const bool toHalf = run.options.fullToHalfWidth;
+    const bool toFull = run.options.halfToFullWidth;
+    if (toHalf || toFull) {
+        std::string inTurn = run.text;
+        if (toHalf) inTurn = lumetta::engine::convertToHalfWidth(std::move(inTurn));
+        if (toFull) inTurn = lumetta::engine::convertToFullWidth(std::move(inTurn));
+        std::string oneWalk;
+        lumetta::engine::convertWidths(run.text, toHalf, toFull, oneWalk);
+        requireEqual(oneWalk, inTurn, "one-walk width conversion equals the two in turn");
+    }
     return 0;
 }

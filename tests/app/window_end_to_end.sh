@@ -49,11 +49,18 @@ wait_window() {
     return 1
 }
 
-# The editor's whole text as the clipboard gets it (select all, copy).
+# The editor's whole text as the clipboard gets it (select all, copy). The clipboard is
+# emptied first, so that an old content is never taken for the new one.
 editor_text() {
-    xdotool windowactivate --sync "$1" key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.5
-    xclip -o -selection clipboard 2>/dev/null || true
+    local text=
+    printf '' | xclip -selection clipboard
+    for _ in $(seq 50); do
+        xdotool windowactivate --sync "$1" key --clearmodifiers ctrl+a ctrl+c
+        sleep 0.2
+        text=$(xclip -o -selection clipboard 2>/dev/null) || true
+        [[ -n $text ]] && break
+    done
+    printf '%s' "$text"
 }
 
 # Hard-wrapped GBK text with stray spaces and half-width punctuation.
@@ -64,7 +71,8 @@ printf '[doradevozi]\r\n\xb0\xe6\xb1\xbe=3.0.8\r\n\xb1\xea\xb5\xe3\xd0\xde\xd5\x
 pids+=($!)
 window=$(wait_window 'input.txt - Lumetta') || fail "the window did not open"
 xdotool windowactivate --sync "$window" key F5
-sleep 1
+# The result changes the file's text: the title gains its "* ".
+wait_window '^\* input.txt - Lumetta' >/dev/null || fail "F5 did not typeset the text"
 # What the CLI makes of the same file with the same configuration, as the clipboard shows it.
 "$cli" --config "$work/config.ini" --output-encoding utf-8 -o "$work/expected.txt" "$work/input.txt"
 expected=$(tr -d '\r' <"$work/expected.txt")

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 
 namespace lumetta::engine {
 namespace {
@@ -37,6 +39,32 @@ TEST(ConvertToFullWidth, MakesEveryAsciiCharacterTwoBytes) {
         {"\xA1\xB0\xBA\xBA\xA1\xB1", "\xA1\xB0\xBA\xBA\xA1\xB1"},  // “汉” stays
     };
     for (const Case& c : cases) EXPECT_EQ(convertToFullWidth(c.line), c.expected) << c.line;
+}
+
+// The one-walk conversion against the two conversions one after the other, on random lines
+// of full-width forms, ASCII, the marks that narrowing adds, stray bytes and four-byte
+// characters, which must not be taken apart or glued to their neighbours.
+TEST(ConvertWidths, EqualsTheConversionsInTurnOnRandomLines) {
+    const std::string_view pieces[] = {
+        "\xA3\xC1", "\xA1\xA1", "\xA1\xA3", "\xA1\xB0", "\xA1\xAE", "\xA1\xAA", "\xA3\xAE",
+        "\xA1\xE7", "\xA3\xA4", "\xB0\xA1", "\xD5\x66", "\x81\x30\x81\x30", "\x81",
+        "\x80",     "\xFF",     "\xA3",     "a",        "7",        " ",        "~",
+        "\t",       "\x7F",     std::string_view("\0", 1),
+    };
+    std::mt19937 random(11);
+    std::string out = "left over from the line before";
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (std::size_t length = random() % 16; length > 0; --length)
+            line += pieces[random() % std::size(pieces)];
+        for (const auto& [toHalf, toFull] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            std::string expected = line;
+            if (toHalf) expected = convertToHalfWidth(expected);
+            if (toFull) expected = convertToFullWidth(expected);
+            convertWidths(line, toHalf, toFull, out);
+            ASSERT_EQ(out, expected) << testing::PrintToString(line) << " " << toHalf << toFull;
+        }
+    }
 }
 
 }  // namespace

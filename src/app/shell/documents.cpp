@@ -7,8 +7,10 @@
 #include <QStyle>
 
 #include "document/suggestfilename.h"
+#include "document/textlength.h"
 #include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
+#include "shell/backgroundwork.h"
 #include "shell/editor.h"
 #include "shell/enginetext.h"
 #include "shell/mainwindow.h"
@@ -20,6 +22,9 @@ namespace {
 
 const QString kFileFilter = QStringLiteral("文本文件（*.txt） (*.txt)");
 
+// Files and texts from this size on are read, converted and written on a thread of their own.
+constexpr qint64 kLargeFile = 4 << 20;
+
 // Longer edits go into the editor in steps, as whole texts do, so that undoing a typeset
 // run of many megabytes does not freeze the window.
 constexpr std::size_t kLongEdit = 1 << 20;
@@ -29,10 +34,6 @@ std::u16string toU16(const QString& text) {
 }
 QString fromU16(const std::u16string& text) {
     return QString::fromStdU16String(text);
-}
-
-qint64 engineByteLength(const std::u16string& text) {
-    return static_cast<qint64>(toEngineText(fromU16(text)).size());
 }
 
 struct ReadText {
@@ -95,7 +96,8 @@ void MainWindow::onEditorEdited(int position, int removedCount, const QString& i
 }
 
 void MainWindow::onContentChanged(const document::TextEdit& edit) {
-    m_textByteLength += engineByteLength(edit.inserted) - engineByteLength(edit.removed);
+    m_textByteLength += static_cast<qint64>(document::engineByteLength(edit.inserted)) -
+                        static_cast<qint64>(document::engineByteLength(edit.removed));
     m_statusBar->setText(3, QStringLiteral("文本长度：%1字节").arg(m_textByteLength));
     if (!m_currentFilePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
     m_history.contentChanged(edit, m_editor->textCursor().selectionStart());
@@ -185,7 +187,8 @@ void MainWindow::OpenDocument() {
 }
 
 void MainWindow::LoadFile(const QString& path) {
-    ReadText read = readTextFile(path);
+    ReadText read = runWithoutFreezing(this, QFileInfo(path).size() >= kLargeFile,
+                                       [&path] { return readTextFile(path); });
     if (!read.error.isEmpty()) {
         showWarning(this, QStringLiteral("无法打开文件"),
                     QStringLiteral("无法打开文件 %1：%2").arg(path, read.error));
@@ -210,8 +213,10 @@ void MainWindow::LoadFile(const QString& path) {
 
 bool MainWindow::SaveDocument() {
     QString path = m_currentFilePath;
+    const QString text = m_editor->toPlainText();
     if (path.isEmpty()) {
-        const std::string suggested = document::SuggestFileName(m_editor->engineText());
+        // The name comes from the first 500 bytes: a few hundred characters hold them.
+        const std::string suggested = document::SuggestFileName(toEngineText(text.left(600)));
         const AlwaysOnTopSuspension suspended(this);
         path = QFileDialog::getSaveFileName(
             this, QStringLiteral("保存"),
@@ -220,15 +225,19 @@ bool MainWindow::SaveDocument() {
         if (path.isEmpty()) return false;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
     }
-    const std::string bytes = text::encodeText(m_editor->engineText(), m_format);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    const QString error =
+        runWithoutFreezing(this, text.size() * 2 >= kLargeFile, [&text, &path, this] {
+            const std::string bytes = text::encodeText(toEngineText(text), m_format);
+            QSaveFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) &&
+                                 file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                                     static_cast<qint64>(bytes.size()) &&
+                                 file.commit();
+            return written ? QString() : file.errorString();
+        });
+    if (!error.isEmpty()) {
         showWarning(this, QStringLiteral("保存失败"),
-                    QStringLiteral("文件 %1 没有保存：%2\n原来的文件保持不变。")
-                        .arg(path, file.errorString()));
+                    QStringLiteral("文件 %1 没有保存：%2\n原来的文件保持不变。").arg(path, error));
         return false;
     }
     m_currentFilePath = path;
@@ -238,7 +247,8 @@ bool MainWindow::SaveDocument() {
 
 void MainWindow::dropFiles(const QStringList& paths) {
     if (paths.isEmpty() || m_editor->filling()) return;
-    ReadText read = readTextFile(paths.front());
+    ReadText read = runWithoutFreezing(this, QFileInfo(paths.front()).size() >= kLargeFile,
+                                       [&paths] { return readTextFile(paths.front()); });
     const QStringList rest = paths.mid(1);
     if (!read.error.isEmpty()) {
         showWarning(this, QStringLiteral("无法打开文件"),

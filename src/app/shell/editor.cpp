@@ -121,7 +121,11 @@ void insertFrom(Editor* editor, QString text, qsizetype start, std::function<voi
     const int position = editor->document()->characterCount() - 1;
     editor->replaceQuietly(position, 0, QStringView(text).mid(start, end - start).toString());
     if (end >= text.size()) {
-        done();
+        // After a long text, in a turn of its own: what follows it may take long too.
+        if (start > 0)
+            QTimer::singleShot(0, editor, std::move(done));
+        else
+            done();
         return;
     }
     QTimer::singleShot(0, editor, [editor, text = std::move(text), end, done = std::move(done)] {

@@ -25,11 +25,22 @@ TextEdit inverseOf(const TextEdit& edit) {
 
 namespace {
 
-// The same edit without the characters that `removed` and `inserted` share at their ends.
+// The same edit without the characters that `removed` and `inserted` share at their ends,
+// trimmed in place: a whole text replaced costs no copy of it.
 TextEdit trimmed(TextEdit edit) {
-    TextEdit inner = differenceBetween(edit.removed, edit.inserted);
-    inner.position += edit.position;
-    return inner;
+    std::u16string& from = edit.removed;
+    std::u16string& to = edit.inserted;
+    const std::size_t shorter = std::min(from.size(), to.size());
+    std::size_t start = 0;
+    while (start < shorter && from[start] == to[start]) ++start;
+    std::size_t end = 0;
+    while (end < shorter - start && from[from.size() - 1 - end] == to[to.size() - 1 - end]) ++end;
+    from.erase(from.size() - end);
+    to.erase(to.size() - end);
+    from.erase(0, start);
+    to.erase(0, start);
+    edit.position += start;
+    return edit;
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
                 applyEdit(above, m_slots[k + 1].fromBelow);
                 m_slots[k + 1].fromBelow = differenceBetween(m_text, above);
             }
-            writeSlot(k, wasSlot ? change : TextEdit{0, u"", m_text});
+            writeSlot(k, wasSlot ? std::move(change) : TextEdit{0, u"", m_text});
         } else {
             // The last slot: it takes the new text, measured from the slot below it.
             TextEdit& top = m_slots[m_position].fromBelow;

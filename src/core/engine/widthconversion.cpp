@@ -23,7 +23,7 @@ text::AsciiForTwoByte makeHalfWidthMap() {
     return map;
 }
 
-const text::AsciiForTwoByte& halfWidthMap() {
+const text::AsciiForTwoByte& halfWidthMapWithMarks() {
     static const text::AsciiForTwoByte map = makeHalfWidthMap();
     return map;
 }
@@ -31,7 +31,7 @@ const text::AsciiForTwoByte& halfWidthMap() {
 }  // namespace
 
 std::string convertToHalfWidth(std::string line) {
-    text::narrowTwoByteCharacters(line, halfWidthMap());
+    text::narrowTwoByteCharacters(line, halfWidthMapWithMarks());
     return line;
 }
 
@@ -47,7 +47,7 @@ std::string convertToFullWidth(std::string line) {
 // one). So the widening walks the very characters of `line`, and each character can be
 // narrowed and widened in one go.
 void convertWidths(std::string_view line, bool toHalfWidth, bool toFullWidth, std::string& out) {
-    const text::AsciiForTwoByte& narrow = halfWidthMap();
+    const text::AsciiForTwoByte& narrow = halfWidthMapWithMarks();
     const text::FullWidthForAscii& widen = text::fullWidthMap();
     // Every character at most two bytes after widening; the buffer's room is reused, so
     // clearing it costs little.
@@ -70,11 +70,15 @@ void convertWidths(std::string_view line, bool toHalfWidth, bool toFullWidth, st
             continue;
         }
         const std::size_t length = text::charLength(line, pos);
-        const char ascii = length == 2 && toHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
-        if (ascii != '\0') {
+        if (length != 2) {
+            for (std::size_t i = 0; i < length; ++i) *write++ = line[pos + i];
+        } else if (const char ascii = toHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
+                   ascii != '\0') {
             put(static_cast<unsigned char>(ascii));
         } else {
-            for (std::size_t i = 0; i < length; ++i) *write++ = line[pos + i];
+            write[0] = line[pos];
+            write[1] = line[pos + 1];
+            write += 2;
         }
         pos += length;
     }
