@@ -1,11 +1,14 @@
 #pragma once
-// The main window's menu bar and toolbar actions. Each action is created here with its
-// caption, key, tick and tooltip; MainWindow connects them to their commands. A command
-// reachable from the menu and the toolbar shares one action, so their ticks cannot differ —
-// except "排版", which a run disables apart from "执行(&G)".
+// The main window's menu bar, toolbar, editor context menu and line-break menu. Each action is
+// created here with its caption, key, tick and tooltip; MainWindow connects them to their
+// commands. A command reachable from the menu and the toolbar shares one action, so that their
+// ticks and enabled states cannot differ — except "排版", which a run disables apart from
+// "执行(&G)". Commands whose windows belong to later parts are added with those windows.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 
 namespace lumetta::app {
@@ -15,14 +18,20 @@ struct Commands {
     QAction* newDocument;   // "新建(&N)", Ctrl+N, also the toolbar's "新建"
     QAction* openDocument;  // "打开(&O)... ", Ctrl+O, also the toolbar's "打开"
     QAction* saveDocument;  // "保存(&S)", Ctrl+S, also the toolbar's "保存"
+    QAction* font;          // "字体(&F)..."
     QAction* wordWrap;      // "自动换行(&W)", ticked at start
     QAction* alwaysOnTop;   // "置顶(&U)", also the toolbar's "置顶"
     QAction* exit;          // "退出(&X)"
     // "编辑(&E)"
     QAction* undo;            // "撤销(&U)", Ctrl+Z, also the toolbar's "撤消"
     QAction* redo;            // "重做(&R)", Ctrl+Y, also the toolbar's "恢复"
+    QAction* cutAll;          // "全文剪切(&T)"
+    QAction* copyAll;         // "全文复制(&C)"
+    QAction* pasteAll;        // "全文替换粘贴(&P)"
+    QAction* clearAll;        // "全文清空(&D)"
     QAction* enterIndents;    // "按回车键缩进换行"
-    QAction* findReplaceBar;  // "文本替换(&F)"
+    QAction* quickHide;       // "快速隐藏编辑内容(再按则恢复)", Ctrl+M
+    QAction* findReplaceBar;  // "文本替换(&F)", Ctrl+F
     // "排版(&R)"
     QAction* typeset;            // "执行(&G)", F5
     QAction* oneKeyTypesetting;  // "一键排版(&Q)", also the toolbar's hidden "一键"
@@ -37,10 +46,34 @@ struct Commands {
     QAction* checkForUpdates;  // "联网时检查新版本"
     QAction* restoreDefaults;  // "恢复默认配置(&R)"
     // toolbar only
+    QAction* cutSelection;   // "剪切": follows the selection
+    QAction* copySelection;  // "复制": follows the selection
+    QAction* paste;          // "粘贴": follows the clipboard
     QAction* typesetButton;  // "排版", index 10
+
+    // The editor's context menu
+    QMenu* contextMenu;
+    QAction* contextTypeset;    // "开始排版"
+    QAction* contextCut;        // "剪切(&T)"
+    QAction* contextCopy;       // "复制(&C)"
+    QAction* contextPaste;      // "粘贴(&P)"
+    QAction* contextDelete;     // "删除(&D)"
+    QAction* contextPasteAll;   // "全文替换粘贴"
+    QAction* contextCopyAll;    // "复制(全文操作)"
+    QAction* contextCutAll;     // "剪切(全文操作)"
+    QAction* contextClearAll;   // "删除(全文操作)"
+    QAction* contextSelectAll;  // "全选(&A)"
+    QAction* contextUndo;       // "撤销(&Z)"
+
+    // The line-break menu of the quick bar's "合并换行": exactly one item ticked
+    QMenu* lineBreakMenu;
+    QAction* singleBreak;  // "单换行"
+    QAction* doubleBreak;  // "双换行"
+    QAction* tripleBreak;  // "三换行"
+    QAction* keepBreaks;   // "不修正换行"
 };
 
-// Builds the menu bar of `window` and fills `toolbar`.
+// Builds the menu bar of `window`, fills `toolbar` and makes the two pop-up menus.
 Commands createCommands(QMainWindow* window, QToolBar* toolbar);
 
 }  // namespace lumetta::app

@@ -29,7 +29,7 @@ void MainWindow::LoadConfiguration() {
     m_loaded = config::readAppSettings(m_config.read());
     const config::AppSettings& s = m_loaded;
     m_options.signaturesEnabled = s.options.signaturesEnabled;
-    setTickedQuietly(m_commands.enterIndents, s.enterIndents);
+    m_commands.enterIndents->setChecked(s.enterIndents);
     setTickedQuietly(m_commands.checkForUpdates, s.checkForUpdates);
     applyEditorFont(s.font);
     m_options.headSignature = s.options.headSignature;
@@ -114,13 +114,6 @@ void MainWindow::RestoreDefaults() {
     setTickedQuietly(m_commands.checkForUpdates, true);
     m_editor->setFocus();
     SyncOptionControls();
-}
-
-void MainWindow::SyncOptionControls() {
-    config::NormaliseOptions(m_options);
-    m_upperQuickBar->showOptions(m_options);
-    m_lowerQuickBar->showOptions(m_options);
-    setTickedQuietly(m_commands.saveEditingState, m_options.saveEditorState);
 }
 
 void MainWindow::applyEditorFont(const config::EditorFont& font) {

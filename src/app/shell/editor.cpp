@@ -1,10 +1,12 @@
 #include "shell/editor.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -19,6 +21,31 @@ Editor::Editor(QWidget* parent) : QPlainTextEdit(parent) {
     // The window keeps its own history of every change; the editor's would double the memory.
     setUndoRedoEnabled(false);
     connect(document(), &QTextDocument::contentsChange, this, &Editor::reportChange);
+    // The editor takes the keyboard focus whenever the mouse moves over it.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+}
+
+void Editor::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+B would otherwise move the caret on some platforms; here it does nothing.
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_B)) {
+        event->accept();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPlainTextEdit::keyPressEvent(event);
+    if (enter && m_enterIndents && event->modifiers() == Qt::NoModifier)
+        insertPlainText(QStringLiteral("　　"));
+}
+
+void Editor::contextMenuEvent(QContextMenuEvent* event) {
+    emit contextMenuWanted(event->globalPos());
+    event->accept();
+}
+
+void Editor::mouseMoveEvent(QMouseEvent* event) {
+    if (!hasFocus() && isEnabled()) setFocus(Qt::MouseFocusReason);
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void Editor::reportChange(int position, int removedCount, int addedCount) {

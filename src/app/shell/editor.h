@@ -30,6 +30,9 @@ public:
     // Replaces `removedCount` characters at `position` by `inserted`, reporting no textEdited.
     void replaceQuietly(int position, int removedCount, const QString& inserted);
 
+    // Enter starts the new line with two full-width spaces.
+    void setEnterIndents(bool on) { m_enterIndents = on; }
+
     // The first line shown at the top and a way to make another line the first shown.
     int firstVisibleLine() const;
     void scrollToFirstVisibleLine(int line);
@@ -40,17 +43,23 @@ signals:
     void textEdited(int position, int removedCount, const QString& inserted);
     // Local files dropped onto the editor, in the order of the drop.
     void filesDropped(const QStringList& paths);
+    // The right mouse button asks for the context menu at `globalPosition`.
+    void contextMenuWanted(const QPoint& globalPosition);
 
 protected:
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void reportChange(int position, int removedCount, int addedCount);
 
     int m_quiet = 0;
+    bool m_enterIndents = false;
     bool m_filling = false;
 };
 

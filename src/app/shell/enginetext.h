@@ -12,4 +12,8 @@ namespace lumetta::app {
 std::string toEngineText(const QString& text);
 QString fromEngineText(std::string_view engineText);
 
+// Text from the clipboard or another program with its CR LF line ends made LF, as the editor
+// keeps them.
+QString withLineFeeds(QString text);
+
 }  // namespace lumetta::app

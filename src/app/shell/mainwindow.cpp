@@ -83,6 +83,11 @@ void MainWindow::createWidgets() {
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     m_loadingLabel->setAutoFillBackground(true);
 
+    // Bars that overlap the editor's edges paint their own background over it.
+    for (QWidget* bar : std::initializer_list<QWidget*>{m_findReplaceBar, m_lowerQuickBar,
+                                                        m_upperQuickBar, m_statusBar})
+        bar->setAutoFillBackground(true);
+
     // Everything starts hidden; LoadConfiguration and the toggles decide what shows.
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              m_toolbar, m_upperQuickBar, m_findReplaceBar, m_lowerQuickBar, m_newsBox,
@@ -119,6 +124,10 @@ void MainWindow::connectCommands() {
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
             &MainWindow::onSelectionChanged);
     connect(m_editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::onSelectionChanged);
+    connect(m_findReplaceBar, &FindReplaceBar::replaceAllRequested, this, &MainWindow::ReplaceAll);
+    connect(m_findReplaceBar, &FindReplaceBar::clearRequested, this, &MainWindow::clearEditor);
+    connectEditorCommands();
+    connectQuickBars();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::ToggleCopyToTypeset);
 }
@@ -166,7 +175,6 @@ void MainWindow::LayoutMainWindow() {
     m_advertisement->setVisible(m_toolbarShown && out.advertisementVisible);
     m_advertisement->adjustSize();
     m_advertisement->move(out.advertisementLeft, m_toolbarShown ? 13 : 99999);
-    m_toolbar->setGeometry(0, 0, std::min(416, in.clientWidth), kToolbarHeight - 4);
     m_editor->setGeometry(toQRect(out.editor));
     m_progressLabel->setGeometry(toQRect(out.progressLabel));
     m_progressBar->setGeometry(toQRect(out.progressBar));
@@ -181,6 +189,9 @@ void MainWindow::LayoutMainWindow() {
     m_newsBox->setGeometry(m_toolbarShown ? 416 : 99999, 2, std::max(0, out.newsBoxWidth),
                            kToolbarHeight - 6);
     m_newsBox->setVisible(m_newsBoxShown);
+    m_toolbar->setGeometry(
+        0, 0, std::max(0, m_newsBoxShown ? std::min(416, in.clientWidth) : out.advertisementLeft),
+        kToolbarHeight);
     // The bars that overlap the editor's edges are drawn over it.
     for (QWidget* over : std::initializer_list<QWidget*>{
              m_findReplaceBar, m_lowerQuickBar, m_statusBar, m_progressLabel, m_progressBar})

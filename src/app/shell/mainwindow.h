@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <memory>
@@ -59,6 +60,16 @@ public:
     void RestoreDefaults();
     void CountStart();
     void SyncOptionControls();
+
+    // --- editor commands, quick bars, find/replace
+    void CutWholeText();
+    void CopyWholeText();
+    void PasteWholeText();
+    void QuickHide();
+    void ChooseFont();
+    // Replaces every occurrence of the bar's "将:" text, letters compared without regard to
+    // case, by its "替换为:" text. An empty "将:" replaces nothing.
+    void ReplaceAll();
 
     // --- window toggles
     void ToggleAlwaysOnTop();
@@ -115,6 +126,10 @@ protected:
 private:
     void createWidgets();
     void connectCommands();
+    void connectEditorCommands();
+    void connectQuickBars();
+    void chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines);
+    void showEditorContextMenu(const QPoint& globalPosition);
     void showStatus(const QString& text);
     void reportConfigError();
     config::AppSettings currentSettings() const;
@@ -172,6 +187,8 @@ private:
     bool m_loadingSuppressed = false;
     qint64 m_textByteLength = 0;  // the text's length in GB18030 bytes with CR LF
 
+    QString m_coverText;  // what quick hide swaps with the editor's text
+    QTimer m_clipboardTimer;
     bool m_runActive = false;
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;

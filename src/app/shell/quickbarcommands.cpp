@@ -1,0 +1,106 @@
+// MainWindow's quick-bar family: the buttons and radios that switch typesetting options
+// directly, the line-break menu of "合并换行", and SyncOptionControls, which makes all of
+// them show the options in force.
+#include <QCursor>
+
+#include "config/appsettings.h"
+#include "shell/mainwindow.h"
+#include "shell/quickbars.h"
+
+namespace lumetta::app {
+
+namespace {
+
+void setTicked(QAction* action, bool ticked) {
+    const QSignalBlocker quiet(action);
+    action->setChecked(ticked);
+}
+
+}  // namespace
+
+void MainWindow::SyncOptionControls() {
+    config::NormaliseOptions(m_options);
+    const engine::TypesetOptions& o = m_options;
+    m_upperQuickBar->showOptions(o);
+    m_lowerQuickBar->showOptions(o);
+    QAction* ticked = m_commands.singleBreak;
+    if (!o.fixLineBreaks && !o.blankLineBetween && !o.twoBlankLinesBetween)
+        ticked = m_commands.keepBreaks;
+    else if (o.twoBlankLinesBetween)
+        ticked = m_commands.tripleBreak;
+    else if (o.blankLineBetween)
+        ticked = m_commands.doubleBreak;
+    setTicked(ticked, true);
+    setTicked(m_commands.saveEditingState, o.saveEditorState);
+}
+
+void MainWindow::chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines) {
+    m_options.fixLineBreaks = fix;
+    m_options.blankLineBetween = blankLine;
+    m_options.twoBlankLinesBetween = twoBlankLines;
+    if (!fix) m_options.joinBrokenLines = false;
+    SyncOptionControls();
+}
+
+void MainWindow::connectQuickBars() {
+    UpperQuickBar* upper = m_upperQuickBar;
+    LowerQuickBar* lower = m_lowerQuickBar;
+    engine::TypesetOptions& o = m_options;
+    // Each control changes the options, then every control shows them again.
+    const auto onToggle = [this](QAbstractButton* button, auto change) {
+        connect(button, &QAbstractButton::toggled, this, [this, change](bool pressed) {
+            change(pressed);
+            SyncOptionControls();
+        });
+    };
+    onToggle(upper->indentButton,
+             [&o](bool pressed) { o.trimParagraphs = o.indentParagraphs = pressed; });
+    onToggle(upper->noiseButton,
+             [&o](bool pressed) { o.stripLeadingNoise = o.stripTrailingNoise = pressed; });
+    onToggle(upper->joinLinesButton, [this, &o](bool pressed) {
+        o.joinBrokenLines = pressed;
+        if (pressed && !o.fixLineBreaks) chooseLineBreaks(true, false, false);
+    });
+    // The button only mirrors the line-break options; pressing it offers the menu.
+    connect(upper->lineBreaksButton, &QAbstractButton::clicked, this, [this] {
+        SyncOptionControls();
+        m_commands.lineBreakMenu->popup(QCursor::pos());
+    });
+    connect(upper->signaturesButton, &QAbstractButton::clicked, this, [this, &o] {
+        // With no signature written there is nothing to switch on; the signature window
+        // that writes them comes with the signature settings.
+        if (!o.headSignature.empty() || !o.tailSignature.empty())
+            o.signaturesEnabled = !o.signaturesEnabled;
+        SyncOptionControls();
+    });
+    connect(m_commands.singleBreak, &QAction::triggered, this,
+            [this] { chooseLineBreaks(true, false, false); });
+    connect(m_commands.doubleBreak, &QAction::triggered, this,
+            [this] { chooseLineBreaks(true, true, false); });
+    connect(m_commands.tripleBreak, &QAction::triggered, this,
+            [this] { chooseLineBreaks(true, false, true); });
+    connect(m_commands.keepBreaks, &QAction::triggered, this,
+            [this] { chooseLineBreaks(false, false, false); });
+
+    const auto onChosen = [this](QRadioButton* radio, bool traditional, bool simplified) {
+        connect(radio, &QRadioButton::clicked, this, [this, traditional, simplified] {
+            m_options.toTraditional = traditional;
+            m_options.toSimplified = simplified;
+            SyncOptionControls();
+        });
+    };
+    onChosen(lower->traditionalRadio, true, false);
+    onChosen(lower->simplifiedRadio, false, true);
+    onChosen(lower->unchangedRadio, false, false);
+    onToggle(lower->copyAfterRunButton, [&o](bool pressed) {
+        o.copyAfterRun = pressed;
+        if (pressed) o.cutAfterRun = false;
+    });
+    onToggle(lower->cutAfterRunButton, [&o](bool pressed) {
+        o.cutAfterRun = pressed;
+        if (pressed) o.copyAfterRun = false;
+    });
+    onToggle(lower->minimizeButton, [&o](bool pressed) { o.minimizeAfterRun = pressed; });
+}
+
+}  // namespace lumetta::app
