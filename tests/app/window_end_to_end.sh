@@ -79,6 +79,19 @@ expected=$(tr -d '\r' <"$work/expected.txt")
 actual=$(editor_text "$window")
 [[ $actual == "$expected" ]] || fail "editor after F5: [$actual] expected [$expected]"
 grep -aq 'CONFIG2=1' "$work/config.ini" || fail "the run was not counted"
+
+# Through the real menus by keyboard: "编辑(&E)" → "全文复制(&C)".
+printf '' | xclip -selection clipboard
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+e
+sleep 0.3
+xdotool key --clearmodifiers c
+copied=
+for _ in $(seq 50); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null) || true
+    [[ -n $copied ]] && break
+    sleep 0.1
+done
+[[ $copied == "$expected" ]] || fail "全文复制 put [$copied] on the clipboard, expected [$expected]"
 import -window root "$work/shot.png" 2>/dev/null || true
 [[ -n ${LUMETTA_SCREENSHOT:-} ]] && cp "$work/shot.png" "$LUMETTA_SCREENSHOT"
 

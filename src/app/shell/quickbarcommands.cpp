@@ -30,7 +30,8 @@ void MainWindow::SyncOptionControls() {
         ticked = m_commands.tripleBreak;
     else if (o.blankLineBetween)
         ticked = m_commands.doubleBreak;
-    setTicked(ticked, true);
+    // Unblocked: the exclusive group unticks the others (only `triggered` acts on them).
+    ticked->setChecked(true);
     setTicked(m_commands.saveEditingState, o.saveEditorState);
 }
 

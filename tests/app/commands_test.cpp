@@ -1,0 +1,285 @@
+#include <QClipboard>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "shell/editor.h"
+#include "shell/enginetext.h"
+#include "shell/findreplacebar.h"
+#include "shell/quickbars.h"
+#include "windowtesting.h"
+
+using namespace lumetta;
+using namespace lumetta::app;
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void quickBarsFollowAndChangeTheOptions();
+    void contextMenuEnablesWhatApplies();
+    void replaceAllIgnoresCaseOfLettersOnly();
+    void findReplaceKeysActOnlyInsideTheBar();
+    void enterIndentsWithoutTouchingTheClipboard();
+    void quickHideTwiceRestoresTheText();
+    void wholeTextClipboardCommands();
+    void ctrlBDoesNothing();
+    void quickBarControlsAreNotSqueezed();
+
+private:
+    std::unique_ptr<testing::PrivateConfig> m_config;
+    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void CommandsTest::init() {
+    m_config = std::make_unique<testing::PrivateConfig>();
+    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
+    m_window = testing::startWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void CommandsTest::cleanup() {
+    m_window.reset();
+    m_answers.reset();
+    m_config.reset();
+}
+
+void CommandsTest::quickBarsFollowAndChangeTheOptions() {
+    MainWindow& w = *m_window;
+    engine::TypesetOptions& o = w.options();
+    UpperQuickBar* up = w.upperQuickBar();
+    LowerQuickBar* low = w.lowerQuickBar();
+    const Commands& c = w.commands();
+
+    // All three line-break options off: only "不修正换行" ticked, "合并换行" released.
+    o.fixLineBreaks = o.blankLineBetween = o.twoBlankLinesBetween = false;
+    w.SyncOptionControls();
+    QVERIFY(c.keepBreaks->isChecked());
+    QVERIFY(!c.singleBreak->isChecked() && !c.doubleBreak->isChecked() &&
+            !c.tripleBreak->isChecked());
+    QVERIFY(!up->lineBreaksButton->isChecked());
+
+    // "删除非段落换行" with fixLineBreaks off also chooses "单换行".
+    up->joinLinesButton->click();
+    QVERIFY(o.joinBrokenLines && o.fixLineBreaks && !o.blankLineBetween);
+    QVERIFY(c.singleBreak->isChecked());
+    QVERIFY(up->lineBreaksButton->isChecked());
+
+    // The line-break menu: exactly one tick; "不修正换行" also ends joining.
+    c.tripleBreak->trigger();
+    QVERIFY(o.fixLineBreaks && o.twoBlankLinesBetween && !o.blankLineBetween);
+    QVERIFY(c.tripleBreak->isChecked() && !c.singleBreak->isChecked());
+    c.doubleBreak->trigger();
+    QVERIFY(o.blankLineBetween && !o.twoBlankLinesBetween);
+    c.keepBreaks->trigger();
+    QVERIFY(!o.fixLineBreaks && !o.blankLineBetween && !o.joinBrokenLines);
+    QVERIFY(!up->lineBreaksButton->isChecked() && !up->joinLinesButton->isChecked());
+
+    // "合并换行" only mirrors the options; pressing it offers the menu.
+    up->lineBreaksButton->click();
+    QVERIFY(!up->lineBreaksButton->isChecked());
+    QTRY_VERIFY(c.lineBreakMenu->isVisible());
+    c.lineBreakMenu->close();
+
+    up->indentButton->setChecked(false);
+    QVERIFY(!o.trimParagraphs && !o.indentParagraphs);
+    up->noiseButton->click();
+    QVERIFY(o.stripLeadingNoise && o.stripTrailingNoise);
+
+    // After-run buttons exclude each other.
+    low->copyAfterRunButton->click();
+    QVERIFY(o.copyAfterRun && !o.cutAfterRun);
+    low->cutAfterRunButton->click();
+    QVERIFY(o.cutAfterRun && !o.copyAfterRun);
+    QVERIFY(!low->copyAfterRunButton->isChecked());
+    low->cutAfterRunButton->click();
+    QVERIFY(!o.cutAfterRun && !o.copyAfterRun);
+    low->minimizeButton->click();
+    QVERIFY(o.minimizeAfterRun);
+
+    // The conversion radios.
+    low->simplifiedRadio->click();
+    QVERIFY(o.toSimplified && !o.toTraditional);
+    low->traditionalRadio->click();
+    QVERIFY(o.toTraditional && !o.toSimplified);
+    low->unchangedRadio->click();
+    QVERIFY(!o.toTraditional && !o.toSimplified);
+
+    // Signatures switch only once one is written.
+    up->signaturesButton->click();
+    QVERIFY(!o.signaturesEnabled && !up->signaturesButton->isChecked());
+    o.tailSignature = "\xCD\xEA";  // "完"
+    up->signaturesButton->click();
+    QVERIFY(o.signaturesEnabled && up->signaturesButton->isChecked());
+
+    // Options changed elsewhere (the options dialog) show after a sync, normalised.
+    o.toTraditional = o.toSimplified = true;
+    w.SyncOptionControls();
+    QVERIFY(!o.toSimplified);
+    QVERIFY(low->traditionalRadio->isChecked());
+}
+
+void CommandsTest::contextMenuEnablesWhatApplies() {
+    MainWindow& w = *m_window;
+    const Commands& c = w.commands();
+    QGuiApplication::clipboard()->clear();
+    w.editor()->clear();
+    QMetaObject::invokeMethod(w.editor(), "contextMenuWanted", Q_ARG(QPoint, QPoint(50, 50)));
+    QTRY_VERIFY(c.contextMenu->isVisible());
+    for (QAction* off :
+         {c.contextCut, c.contextCopy, c.contextDelete, c.contextPaste, c.contextPasteAll,
+          c.contextCopyAll, c.contextCutAll, c.contextClearAll, c.contextSelectAll})
+        QVERIFY2(!off->isEnabled(), qPrintable(off->text()));
+    QVERIFY(c.contextTypeset->isEnabled());
+    c.contextMenu->close();
+
+    w.editor()->setPlainText(QStringLiteral("一段文字"));
+    w.editor()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("别的文字"));
+    QMetaObject::invokeMethod(w.editor(), "contextMenuWanted", Q_ARG(QPoint, QPoint(50, 50)));
+    for (QAction* on :
+         {c.contextCut, c.contextCopy, c.contextDelete, c.contextPaste, c.contextPasteAll,
+          c.contextCopyAll, c.contextCutAll, c.contextClearAll, c.contextSelectAll})
+        QVERIFY2(on->isEnabled(), qPrintable(on->text()));
+    QCOMPARE(c.contextUndo->isEnabled(), c.undo->isEnabled());
+    c.contextMenu->close();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("一段文字"));
+    QMetaObject::invokeMethod(w.editor(), "contextMenuWanted", Q_ARG(QPoint, QPoint(50, 50)));
+    QVERIFY(!c.contextPasteAll->isEnabled());  // it would change nothing
+    c.contextMenu->close();
+    // The toolbar's selection buttons follow the selection.
+    QVERIFY(c.cutSelection->isEnabled() && c.copySelection->isEnabled());
+    w.editor()->moveCursor(QTextCursor::End);
+    QVERIFY(!c.cutSelection->isEnabled() && !c.copySelection->isEnabled());
+}
+
+void CommandsTest::replaceAllIgnoresCaseOfLettersOnly() {
+    MainWindow& w = *m_window;
+    // A GBK character whose second byte is the letter "a" (0x61) must stay.
+    const QString trailA = fromEngineText("\xB0\x61");
+    QCOMPARE(trailA.size(), 1);
+    w.editor()->setPlainText(QStringLiteral("ABC abc Abc ") + trailA);
+    FindReplaceBar* bar = w.findReplaceBar();
+    bar->findField->setText(QStringLiteral("abc"));
+    bar->replacementField->setText(QStringLiteral("甲"));
+    bar->replaceAllButton->click();
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("甲 甲 甲 ") + trailA);
+    bar->findField->setText(QStringLiteral("a"));
+    bar->replaceAllButton->click();
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("甲 甲 甲 ") + trailA);
+    const int slot = w.undoHistory().position();
+    bar->findField->clear();
+    bar->replaceAllButton->click();  // an empty field replaces nothing
+    QCOMPARE(w.undoHistory().position(), slot);
+}
+
+void CommandsTest::findReplaceKeysActOnlyInsideTheBar() {
+    MainWindow& w = *m_window;
+    w.ToggleFindReplaceBar();
+    FindReplaceBar* bar = w.findReplaceBar();
+    QVERIFY(bar->findField->hasFocus() ||
+            QTest::qWaitFor([&] { return bar->findField->hasFocus(); }));
+    w.editor()->setPlainText(QStringLiteral("xyz XYZ"));
+    bar->findField->setText(QStringLiteral("xyz"));
+    bar->replacementField->setText(QStringLiteral("0"));
+    QTest::keyClick(bar->findField, Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("0 0"));
+    QVERIFY(!QApplication::activePopupWidget());  // the menu "排版(&R)" stayed shut
+    QTest::keyClick(bar->findField, Qt::Key_F, Qt::AltModifier);
+    QVERIFY(bar->replaceAllButton->isDefault());
+    QVERIFY(bar->replaceAllButton->hasFocus());
+    QTest::keyClick(bar->replaceAllButton, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(w.editor()->toPlainText(), QString());
+
+    // Outside the bar Alt+R belongs to the menu bar again.
+    w.editor()->setPlainText(QStringLiteral("xyz"));
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("xyz"));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("排版(&R)"));
+    QApplication::activePopupWidget()->close();
+}
+
+void CommandsTest::enterIndentsWithoutTouchingTheClipboard() {
+    MainWindow& w = *m_window;
+    QGuiApplication::clipboard()->setText(QStringLiteral("剪贴板"));
+    w.commands().enterIndents->setChecked(true);
+    w.editor()->setFocus();
+    QTest::keyClicks(w.editor(), "ab");
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QTest::keyClicks(w.editor(), "c");
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ab\n　　c"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("剪贴板"));
+    w.commands().enterIndents->setChecked(false);
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ab\n　　c\n"));
+}
+
+void CommandsTest::quickHideTwiceRestoresTheText() {
+    MainWindow& w = *m_window;
+    const QString mine = QStringLiteral("我自己的文字\n第二行");
+    w.editor()->setPlainText(mine);
+    const int slot = w.undoHistory().position();
+    QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(w.editor()->toPlainText() != mine);
+    QVERIFY(w.editor()->toPlainText().startsWith(QStringLiteral("　　")));
+    w.commands().quickHide->trigger();
+    QCOMPARE(w.editor()->toPlainText(), mine);
+    QCOMPARE(w.undoHistory().position(), slot + 2);  // both swaps are changes
+    w.Undo();
+    QVERIFY(w.editor()->toPlainText() != mine);
+}
+
+void CommandsTest::wholeTextClipboardCommands() {
+    MainWindow& w = *m_window;
+    w.editor()->setPlainText(QStringLiteral("全文"));
+    w.commands().copyAll->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("全文"));
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("全文"));
+    w.editor()->setPlainText(QStringLiteral("剪走"));
+    w.commands().cutAll->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("剪走"));
+    QCOMPARE(w.editor()->toPlainText(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("一\r\n二"));
+    w.commands().pasteAll->trigger();
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("一\n二"));
+    QGuiApplication::clipboard()->clear();
+    w.commands().pasteAll->trigger();  // no text: the editor is emptied
+    QCOMPARE(w.editor()->toPlainText(), QString());
+    w.editor()->setPlainText(QStringLiteral("清空"));
+    w.commands().clearAll->trigger();
+    QCOMPARE(w.editor()->toPlainText(), QString());
+}
+
+void CommandsTest::ctrlBDoesNothing() {
+    MainWindow& w = *m_window;
+    w.editor()->setPlainText(QStringLiteral("abc"));
+    w.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w.editor(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(w.editor()->textCursor().position(), 3);
+}
+
+void CommandsTest::quickBarControlsAreNotSqueezed() {
+    MainWindow& w = *m_window;
+    w.resize(783, 518);
+    QTest::qWait(50);
+    for (QWidget* bar :
+         {static_cast<QWidget*>(w.upperQuickBar()), static_cast<QWidget*>(w.lowerQuickBar())}) {
+        for (QWidget* control : bar->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(bar)) continue;
+            QVERIFY2(control->width() >= control->sizeHint().width() &&
+                         control->height() >= control->sizeHint().height(),
+                     qPrintable(control->objectName()));
+            QVERIFY2(bar->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
