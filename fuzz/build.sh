@@ -2,7 +2,7 @@
 # Builds the typeset fuzzer into fuzz/out/typeset_fuzzer: the core library through the
 # project's own CMake files (so its list of sources lives in one place), compiled with clang
 # with coverage instrumentation and the address and undefined-behaviour sanitizers, then the
-# fuzz target linked against it and against OpenCC.
+# fuzz target linked against it (OpenCC is opened at run time).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +28,6 @@ cmake --build "$build" --target lumetta_core -j2
     -I"$root/src/core" \
     "$here/typeset_fuzzer.cpp" \
     "$build/src/core/liblumetta_core.a" \
-    $(pkg-config --libs opencc) \
+    -ldl \
     -o "$out/typeset_fuzzer"
 echo "built $out/typeset_fuzzer"

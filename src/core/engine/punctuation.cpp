@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -22,7 +23,6 @@ struct Replacement {
     std::string_view replacement;
 };
 
-constexpr Replacement kFullWidthDotRepair = {"\xA3\xAE", "."};  // ． to .
 
 // After the runs of dots: two full stops make an ellipsis, and one after an ellipsis goes.
 constexpr Replacement kFullStopRepairs[] = {
@@ -178,24 +178,67 @@ bool settleLeftoverDots(std::string& line) {
     return true;
 }
 
-// Full-width dots become dots, and runs of dots ellipses. Each part runs when `found` or a
-// change before it calls for it. Returns whether the line changed.
-bool repairDotRuns(std::string& line, unsigned found) {
-    bool changed = (found & kFullWidthDot) && text::replaceAllIn(line, kFullWidthDotRepair.pattern,
-                                                                 kFullWidthDotRepair.replacement);
-    if (changed || (found & kDotRun)) {
-        changed = formEllipses(line) || changed;
-        changed = settleLeftoverDots(line) || changed;
+// ． becomes a dot wherever it is a whole character, in place: the line only shrinks. Whether a
+// candidate starts a character is told from the bytes in front of it, back to and including
+// the previous candidate; those are still the line's own, since a match is written (with the
+// stretch before it) only once the next one has been judged. Returns whether any changed.
+bool replaceFullWidthDots(std::string& line) {
+    constexpr std::size_t kNone = std::string::npos;
+    std::size_t write = 0;
+    std::size_t copied = 0;
+    std::size_t knownStart = 0;
+    std::size_t pending = kNone;  // a match not yet written
+    const auto writePending = [&] {
+        std::memmove(line.data() + write, line.data() + copied, pending - copied);
+        write += pending - copied;
+        line[write++] = '.';
+        copied = pending + 2;
+    };
+    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+        if (line[at] != '\xA3' || line[at + 1] != '\xAE' ||
+            !text::startsCharacterByPairs(line, at, knownStart))
+            continue;
+        if (pending != kNone) writePending();
+        pending = at++;
     }
+    if (pending == kNone) return false;
+    writePending();
+    std::memmove(line.data() + write, line.data() + copied, line.size() - copied);
+    line.resize(write + line.size() - copied);
+    return true;
+}
+
+// Whether a dot follows a dot or the bytes of an ellipsis: the pairs that announce kDotRun.
+bool holdsDotRun(std::string_view line) {
+    for (std::size_t dot = line.find('.', 1); dot != std::string_view::npos;
+         dot = line.find('.', dot + 1)) {
+        if (line[dot - 1] == '.' || line[dot - 1] == '\xAD') return true;
+    }
+    return false;
+}
+
+// Full-width dots become dots, and runs of dots ellipses. Each part runs when `found` or a
+// change before it calls for it. Afterwards `found` names at least what the line holds (a
+// trigger too many only costs a search). Returns whether the line changed.
+bool repairDotRuns(std::string& line, unsigned& found) {
+    const bool dotsReplaced = (found & kFullWidthDot) && replaceFullWidthDots(line);
+    // Most lines hold lone full-width dots: a new dot then adds the trigger of a dot and no
+    // other, unless it meets a dot or an ellipsis, and the runs of dots are left alone.
+    if (!(found & kDotRun) && !(dotsReplaced && holdsDotRun(line))) {
+        if (dotsReplaced) found |= kDot;
+        return dotsReplaced;
+    }
+    bool changed = formEllipses(line) || dotsReplaced;
+    changed = settleLeftoverDots(line) || changed;
+    if (changed) found = findTriggers(line);
     return changed;
 }
 
 // Whether the bytes of 。。 or …。 stand anywhere in the line: the pair of bytes that announces
 // them also stands in ！ and 。“, so it is checked before the searches for whole characters.
 bool holdsFullStopPair(std::string_view line) {
-    for (std::size_t at = line.find('\xA3', 3); at != std::string_view::npos;
-         at = line.find('\xA3', at + 1)) {
-        if (line[at - 1] == '\xA1' && line[at - 3] == '\xA1' &&
+    for (std::size_t at = 3; at < line.size(); ++at) {
+        if (line[at] == '\xA3' && line[at - 1] == '\xA1' && line[at - 3] == '\xA1' &&
             (line[at - 2] == '\xA3' || line[at - 2] == '\xAD'))
             return true;
     }
@@ -339,8 +382,7 @@ std::string convertBookTitleMarks(std::string line) {
 std::string repairPunctuation(std::string line) {
     unsigned found = findTriggers(line);
     if (found == 0) return line;
-    if ((found & (kFullWidthDot | kDotRun)) && repairDotRuns(line, found))
-        found = findTriggers(line);
+    if (found & (kFullWidthDot | kDotRun)) repairDotRuns(line, found);
     if ((found & kFullStopPair) && holdsFullStopPair(line)) {
         // Ellipses made here may meet others.
         for (const Replacement& repair : kFullStopRepairs)

@@ -11,6 +11,7 @@
 #include "engine/widthconversion.h"
 #include "text/bytebuffer.h"
 #include "text/gb18030.h"
+#include "text/hugepages.h"
 #include "text/textprimitives.h"
 
 namespace lumetta::engine {
@@ -234,6 +235,7 @@ private:
         m_progress.stage("\r\n正在去掉干扰符");
         std::vector<KeptPart> kept;
         kept.reserve(lineCount);
+        text::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
         text::LineSplitter lines(source);
         for (std::string_view line; lines.next(line);) {
             if (!m_sourceNormalised) line = m_normalise(line);

@@ -1,11 +1,17 @@
 #include "text/bytebuffer.h"
 
+#include "text/hugepages.h"
 #include "text/textprimitives.h"
 
 namespace lumetta::text {
 
 std::string ByteBuffer::bytes(std::size_t start, std::size_t length) const {
     return std::string(mid(m_bytes, start, length));
+}
+
+void ByteBuffer::reserve(std::size_t capacity) {
+    m_bytes.reserve(capacity);
+    adviseHugePages(m_bytes.data(), m_bytes.capacity());
 }
 
 long long ByteBuffer::find(std::string_view pattern, long long from) const {
