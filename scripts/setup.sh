@@ -8,9 +8,9 @@ lumetta_packages=(
     cmake make g++ pkg-config
     libopencc-dev opencc
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev fonts-wqy-microhei
+    qt6-base-dev libx11-dev libxcb1-dev fonts-wqy-microhei
     # the window's tests in a real X server
-    xvfb xauth x11-utils xdotool xclip openbox
+    xvfb xauth x11-utils xdotool xclip openbox trayer
 )
 
 package_installed() {

@@ -6,48 +6,8 @@
 set -euo pipefail
 lumetta=$1
 cli=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$work"/log* >&2 2>/dev/null || true
-    xwininfo -root -tree 2>&1 | grep -i lumetta >&2 || true
-    exit 1
-}
-
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-# A window mapped before the window manager runs may never be managed: wait for it.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-export LUMETTA_CONFIG=$work/config.ini
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$work/runtime"
-
-# Waits until a window whose name matches $1 is mapped; prints its id. A first start on a
-# fresh machine builds the font cache, which takes a while.
-wait_window() {
-    local id
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+start_x_session
 
 # The editor's whole text as the clipboard gets it (select all, copy). The clipboard is
 # emptied first, so that an old content is never taken for the new one.
@@ -65,10 +25,9 @@ editor_text() {
 
 # Hard-wrapped GBK text with stray spaces and half-width punctuation.
 printf '  \xb5\xda\xd2\xbb\xb6\xce,\xb1\xbb\xd3\xb2\xbb\xbb\xd0\xd0\r\n\xc7\xd0\xb6\xcf\xc1\xcb.\r\n\r\n\r\n   \xb5\xda\xb6\xfe\xb6\xce  \r\n' >"$work/input.txt"
-printf '[doradevozi]\r\n\xb0\xe6\xb1\xbe=3.0.8\r\n\xb1\xea\xb5\xe3\xd0\xde\xd5\xfd=1\r\n\xd0\xde\xd5\xfd\xbf\xd5\xb8\xf1=1\r\n\xc8\xab\xbd\xc7\xbf\xd5\xb8\xf1=1\r\n\xd0\xde\xd5\xfd\xbb\xbb\xd0\xd0=1\r\n\xb1\xa3\xb4\xe6\xb1\xe0\xbc\xad\xbb\xb7\xbe\xb3=1\r\n' >"$work/config.ini"
+write_config 标点修正=1 修正空格=1 全角空格=1 修正换行=1 保存编辑环境=1
 
-"$lumetta" "$work/input.txt" >"$work/log" 2>&1 &
-pids+=($!)
+start_lumetta "$work/input.txt"
 window=$(wait_window 'input.txt - Lumetta') || fail "the window did not open"
 xdotool windowactivate --sync "$window" key F5
 # The result changes the file's text: the title gains its "* ".
@@ -105,8 +64,7 @@ kill -0 "${pids[-1]}" 2>/dev/null && fail "the window did not close"
 kept=$(iconv -f GB18030 -t UTF-8 "$work/config.ini" | sed -n 's/^编辑环境文件位置=//p' | tr -d '\r')
 [[ -f $kept ]] || fail "the editing environment was not saved ($kept)"
 
-"$lumetta" >"$work/log2" 2>&1 &
-pids+=($!)
+start_lumetta
 window=$(wait_window 'input.txt - Lumetta') || fail "the restarted window did not name the file"
 actual=$(editor_text "$window")
 [[ $actual == "$expected" ]] || fail "restored text: [$actual] expected [$expected]"

@@ -100,6 +100,7 @@ void MainWindow::RestoreDefaults() {
     m_options = engine::defaultOptions(m_options);
     m_oneKeyTypesetting = false;
     setTickedQuietly(m_commands.oneKeyTypesetting, false);
+    setTickedQuietly(m_trayOneKey, false);
     setTickedQuietly(m_commands.hideToTray, false);
     if (isAlwaysOnTop(this)) ToggleAlwaysOnTop();
     if (m_findReplaceBarShown) ToggleFindReplaceBar();

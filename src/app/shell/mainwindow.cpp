@@ -7,7 +7,9 @@
 #include <QWindowStateChangeEvent>
 
 #include "config/configlocation.h"
+#include "platform/globalhotkeys.h"
 #include "shell/alwaysontop.h"
+#include "shell/appicon.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
 #include "shell/findreplacebar.h"
@@ -33,6 +35,7 @@ QRect toQRect(const Rect& r) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_config(config::configFilePath()) {
     installFontSubstitutions();
+    setWindowIcon(appIcon());
     createWidgets();
     connectCommands();
     resize(783, 518);
@@ -128,6 +131,8 @@ void MainWindow::connectCommands() {
     connect(m_findReplaceBar, &FindReplaceBar::clearRequested, this, &MainWindow::clearEditor);
     connectEditorCommands();
     connectQuickBars();
+    connectClipboardMonitor();
+    createTray();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::ToggleCopyToTypeset);
 }
@@ -138,6 +143,7 @@ void MainWindow::startUp(const QStringList& arguments) {
     m_editor->setGeometry(0, 0, 1024, 768);
     setWindowTitle(QString::fromUtf8(AppTitle));
     LoadConfiguration();
+    registerHotKeys();
     CountStart();
     const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
     if (!arguments.isEmpty()) LoadFile(path);
@@ -197,7 +203,10 @@ void MainWindow::LayoutMainWindow() {
              m_findReplaceBar, m_lowerQuickBar, m_statusBar, m_progressLabel, m_progressBar})
         over->raise();
 
-    if (isMinimized()) return;  // the size cache keeps the size from before
+    if (isMinimized()) {  // the size cache keeps the size from before
+        if (m_commands.hideToTray->isChecked()) hideIntoTray();
+        return;
+    }
     m_sizeCache = size();
 }
 
@@ -247,14 +256,6 @@ void MainWindow::ToggleFindReplaceBar() {
         m_findReplaceBar->findField->setFocus();
     else
         m_editor->setFocus();
-}
-
-void MainWindow::ToggleCopyToTypeset() {
-    // The switch and its two controls; watching the clipboard comes with the monitor.
-    m_copyToTypeset = !m_copyToTypeset;
-    setTicked(m_commands.copyToTypeset, m_copyToTypeset);
-    const QSignalBlocker quiet(m_lowerQuickBar->copyToTypesetButton);
-    m_lowerQuickBar->copyToTypesetButton->setChecked(m_copyToTypeset);
 }
 
 void MainWindow::ToggleEditingEnvironment() {

@@ -23,6 +23,7 @@
 #include "text/codec.h"
 
 class QThread;
+class QSystemTrayIcon;
 
 namespace lumetta::app {
 
@@ -31,6 +32,7 @@ class StatusBar;
 class UpperQuickBar;
 class LowerQuickBar;
 class FindReplaceBar;
+class GlobalHotKeys;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -78,8 +80,18 @@ public:
     void ToggleLowerQuickBar();
     void ToggleFindReplaceBar();
     void ToggleCopyToTypeset();
+    void ClipboardMonitor();
+    void RearmClipboardMonitor();
     void ToggleEditingEnvironment();
     void LayoutMainWindow();
+
+    // --- tray and system-wide keys
+    void ShowEditorWindow();
+    void HotKeyHandler(int id);
+    int altQHotKey() const { return m_altQ; }
+    int shiftF12HotKey() const { return m_shiftF12; }
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    QMenu* trayMenu() const { return m_trayMenu; }
 
     // --- documents and the undo history
     void NewDocument();
@@ -139,7 +151,13 @@ private:
     void restoreEditingEnvironment(const config::EditingEnvironment& editing);
     void finishTypesetRun(const QString& result);
     void completeTypesetRun();
+    // Puts a result on the clipboard, marked as the program's own write.
     void putOnClipboard(const QString& text);
+    void showBalloon(const QString& html);
+    void connectClipboardMonitor();
+    void createTray();
+    void hideIntoTray();
+    void registerHotKeys();
     void onEditorEdited(int position, int removedCount, const QString& inserted);
     void onContentChanged(const document::TextEdit& edit);
     void onSelectionChanged();
@@ -187,8 +205,17 @@ private:
     bool m_loadingSuppressed = false;
     qint64 m_textByteLength = 0;  // the text's length in GB18030 bytes with CR LF
 
-    QString m_coverText;  // what quick hide swaps with the editor's text
-    QTimer m_clipboardTimer;
+    QString m_coverText;      // what quick hide swaps with the editor's text
+    QTimer m_clipboardTimer;  // the monitor's and the paste button's 100 ms tick
+    bool m_monitorArmed = false;
+    bool m_clipboardChanged = false;  // since the monitor last looked
+    QString m_rememberedClipboard;
+    std::unique_ptr<GlobalHotKeys> m_hotKeys;
+    int m_altQ = 0;  // 0: the key could not be had
+    int m_shiftF12 = 0;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QAction* m_trayOneKey = nullptr;  // "一键排版", ticked with "一键排版(&Q)"
     bool m_runActive = false;
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;

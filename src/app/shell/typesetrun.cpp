@@ -71,10 +71,6 @@ bool MainWindow::startTypesetRun() {
     return true;
 }
 
-void MainWindow::putOnClipboard(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-}
-
 void MainWindow::finishTypesetRun(const QString& result) {
     setEditorText(result, [this] { completeTypesetRun(); });
 }
@@ -106,8 +102,7 @@ void MainWindow::completeTypesetRun() {
     if (m_options.minimizeAfterRun) showMinimized();
     m_commands.typesetButton->setEnabled(true);
     if (m_copyToTypeset) {
-        QToolTip::showText(QCursor::pos() + QPoint(-20, -30),
-                           QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
+        showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
         if (RunFinishedHook) RunFinishedHook();
     }
     m_worker->wait();  // its last step was handing over the result
@@ -119,8 +114,10 @@ void MainWindow::completeTypesetRun() {
 
 void MainWindow::toggleOneKeyTypesetting() {
     m_oneKeyTypesetting = !m_oneKeyTypesetting;
-    const QSignalBlocker quiet(m_commands.oneKeyTypesetting);
-    m_commands.oneKeyTypesetting->setChecked(m_oneKeyTypesetting);
+    for (QAction* tick : {m_commands.oneKeyTypesetting, m_trayOneKey}) {
+        const QSignalBlocker quiet(tick);
+        tick->setChecked(m_oneKeyTypesetting);
+    }
     if (m_oneKeyTypesetting)
         showInformation(this, QStringLiteral("友情提示"), QStringLiteral("一键排版快捷键: ALT+Q"));
 }

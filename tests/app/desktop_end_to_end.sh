@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The real lumetta among other X clients: copy-to-typeset with xclip as the copying program
+# (LF and CR LF line ends), ALT+Q with one-key typesetting off and on, ALT+Q held by another
+# client, SHIFT+F12 twice, and hiding into a tray (trayer) and back.
+#   desktop_end_to_end.sh LUMETTA LUMETTA_CLI GRAB_ALT_Q
+set -euo pipefail
+lumetta=$1
+cli=$2
+grab_alt_q=$3
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+start_x_session tray
+
+passage=$'  第一段,被硬换行\n切断了.\n\n\n   第二段  '
+single_line='只有一行,不排版'
+# What the default options make of a text, as the clipboard gives it back (UTF-8, LF).
+typeset_of() { printf '%s' "$1" | "$cli" --defaults --output-encoding utf-8 | tr -d '\r'; }
+expected=$(typeset_of "$passage")
+
+stop_lumetta() {
+    local pid=${pids[-1]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+echo "copy-to-typeset"
+write_config 复制即排版=1 全角空格=1 修正空格=1 删除首尾空格=1 修正换行=1
+printf '%s' "$passage" | copy_as_other_program
+start_lumetta
+answer_box '友情提示'
+wait_window 'Lumetta ZEMBRA' >/dev/null || fail "the window did not open"
+# The passage on the clipboard when the mode came on is not typeset.
+sleep 1
+[[ $(clipboard) == "$passage" ]] || fail "the passage present at start was typeset"
+# A later copy with LF line ends, as Linux programs copy, is typeset onto the clipboard.
+printf '%s\n' "$passage" | sed 's/$/ /' | copy_as_other_program
+wait_clipboard "$(typeset_of "$(printf '%s\n' "$passage" | sed 's/$/ /')")" ||
+    fail "an LF copy was not typeset: [$(clipboard)]"
+# With CR LF line ends too.
+printf '%s' "$passage" | sed 's/$/\r/' | copy_as_other_program
+wait_clipboard "$expected" || fail "a CR LF copy was not typeset: [$(clipboard)]"
+# A single line stays as it is; the next multi-line copy is typeset.
+printf '%s' "$single_line" | copy_as_other_program
+sleep 1
+[[ $(clipboard) == "$single_line" ]] || fail "a single line was typeset"
+printf '%s' "$passage" | copy_as_other_program
+wait_clipboard "$expected" || fail "the copy after a single line was not typeset"
+# The same passage copied again after a run is typeset again.
+printf 'x' | copy_as_other_program
+sleep 0.5
+printf '%s' "$passage" | copy_as_other_program
+wait_clipboard "$expected" || fail "the same passage copied again was not typeset"
+[[ -n ${LUMETTA_SCREENSHOT_DIR:-} ]] && import -window root "$LUMETTA_SCREENSHOT_DIR/balloon.png"
+stop_lumetta
+
+echo "ALT+Q"
+write_config 全角空格=1 修正空格=1 删除首尾空格=1 修正换行=1
+start_lumetta
+window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
+printf '%s' "$passage" | copy_as_other_program
+xdotool key --clearmodifiers alt+q
+sleep 1
+[[ $(clipboard) == "$passage" ]] || fail "ALT+Q typeset with one-key typesetting off"
+# Switch it on through the menu "排版(&R)" → "一键排版(&Q)", then ALT+Q typesets.
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+r
+sleep 0.3
+xdotool key --clearmodifiers q
+answer_box '友情提示'
+xdotool key --clearmodifiers alt+q
+wait_clipboard "$expected" || fail "ALT+Q did not typeset the clipboard: [$(clipboard)]"
+
+echo "SHIFT+F12"
+before=$(xwininfo -id "$window" | grep -E 'Width|Height')
+xdotool key --clearmodifiers shift+F12
+wait_no_window 'Lumetta ZEMBRA' || fail "SHIFT+F12 did not hide the window"
+xdotool key --clearmodifiers shift+F12
+wait_window 'Lumetta ZEMBRA' >/dev/null || fail "SHIFT+F12 did not show the window again"
+after=$(xwininfo -id "$window" | grep -E 'Width|Height')
+[[ $before == "$after" ]] || fail "SHIFT+F12 twice changed the size: $before / $after"
+stop_lumetta
+
+echo "ALT+Q held by another client"
+"$grab_alt_q" >"$work/grab.out" &
+pids+=($!)
+for _ in $(seq 50); do grep -q grabbed "$work/grab.out" && break; sleep 0.1; done
+write_config 一键排版=1 全角空格=1 修正空格=1 删除首尾空格=1 修正换行=1
+start_lumetta
+answer_box '友情提示'
+wait_window 'Lumetta ZEMBRA' >/dev/null || fail "the window did not open"
+printf '%s' "$passage" | copy_as_other_program
+xdotool key --clearmodifiers alt+q
+for _ in $(seq 50); do grep -q pressed "$work/grab.out" && break; sleep 0.1; done
+grep -q pressed "$work/grab.out" || fail "the other client did not get its ALT+Q"
+sleep 1
+[[ $(clipboard) == "$passage" ]] || fail "ALT+Q held by another client still typeset"
+stop_lumetta
+
+echo "tray"
+write_config 最小化到托盘=1
+start_lumetta
+window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
+xdotool windowminimize "$window"
+wait_no_window 'Lumetta ZEMBRA' || fail "minimising with the tray option did not hide the window"
+icon=
+for _ in $(seq 50); do
+    icon=$(xwininfo -root -tree | awk '/"lumetta": \("lumetta" "lumetta"\)/ && /22x/ {print $NF}' | head -1)
+    [[ -n $icon ]] && break
+    sleep 0.1
+done
+[[ -n $icon ]] || fail "no tray icon"
+# $icon is "+X+Y" of the icon's top-left corner on the screen.
+x=$(cut -d+ -f2 <<<"$icon")
+y=$(cut -d+ -f3 <<<"$icon")
+if [[ -n ${LUMETTA_SCREENSHOT_DIR:-} ]]; then
+    xdotool mousemove $((x + 8)) $((y + 12)) click 3
+    sleep 0.5
+    import -window root "$LUMETTA_SCREENSHOT_DIR/tray-menu.png"
+    xdotool key Escape
+fi
+xdotool mousemove $((x + 8)) $((y + 12)) click 1
+wait_window 'Lumetta ZEMBRA' >/dev/null || fail "clicking the tray icon did not bring the window back"
+sleep 0.5
+xwininfo -root -tree | grep -q '"lumetta": ("lumetta" "lumetta")  22x' &&
+    fail "the tray icon stayed after the window came back"
+stop_lumetta
+
+echo "minimising without the tray option"
+write_config
+start_lumetta
+window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
+xdotool windowminimize "$window"
+sleep 1
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN ||
+    fail "the window is not a normal minimised window"
+xwininfo -root -tree | grep -q '"lumetta": ("lumetta" "lumetta")  22x' &&
+    fail "a tray icon appeared without the tray option"
+stop_lumetta
+echo "desktop end-to-end: ok"

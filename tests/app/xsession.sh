@@ -1,0 +1,104 @@
+# shellcheck shell=bash
+# Shared by the end-to-end tests of the real program: a private Xvfb server with the openbox
+# window manager (and, on request, the trayer tray host), a private config.ini, and helpers to
+# find windows and fail with the program's output. Sourcing it starts nothing.
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    cat "$work"/log* >&2 2>/dev/null || true
+    exit 1
+}
+
+# start_x_session [tray]: Xvfb on a free display, openbox, and trayer when asked.
+start_x_session() {
+    local display
+    display=":$((100 + RANDOM % 800))"
+    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=$display
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    # A window mapped before the window manager runs may never be managed: wait for it.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    if [[ ${1:-} == tray ]]; then
+        trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
+            --height 40 --SetDockType false --transparent false >/dev/null 2>&1 &
+        pids+=($!)
+        sleep 1
+    fi
+    export LUMETTA_CONFIG=$work/config.ini
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$work/runtime"
+}
+
+# write_config KEY=VALUE...: config.ini of the current version with these keys (UTF-8 given,
+# GB18030 and CR LF stored).
+write_config() {
+    { printf '[doradevozi]\r\n版本=3.0.8\r\n'; printf '%s\r\n' "$@"; } |
+        iconv -f UTF-8 -t GB18030 >"$LUMETTA_CONFIG"
+}
+
+# Waits until a visible window whose name matches $1 exists; prints its id. A first start on
+# a fresh machine builds the font cache, which takes a while.
+wait_window() {
+    local id
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until no visible window matches $1.
+wait_no_window() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts the program with its output in $work/log-N; the pid is the last of pids.
+start_lumetta() {
+    "$lumetta" "$@" >"$work/log-${#pids[@]}" 2>&1 &
+    pids+=($!)
+}
+
+# Answers the message box titled $1 with Return.
+answer_box() {
+    local box
+    box=$(wait_window "$1") || fail "no message box \"$1\""
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return
+}
+
+# The clipboard's text, or empty.
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+
+# Waits until the clipboard holds exactly $1.
+wait_clipboard() {
+    for _ in $(seq 100); do
+        [[ $(clipboard) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Copies stdin to the clipboard as another program does (xclip serves it in the background).
+copy_as_other_program() {
+    xclip -quiet -selection clipboard >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.3
+}
