@@ -1,11 +1,14 @@
 #include "platform/x11hotkeys.h"
 
+#include <QGuiApplication>
+#include <cstdlib>
+
+// clang-format off
+// WORKAROUND: Xlib defines macros (Status, Bool, …) that break Qt headers included after it.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
-
-#include <QGuiApplication>
-#include <cstdlib>
+// clang-format on
 
 namespace lumetta::app {
 
