@@ -63,6 +63,9 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
     QMenu* typeset = bar->addMenu(QStringLiteral("排版(&R)"));
     c.typeset = addCommand(typeset, "执行(&G)", false, QKeySequence(Qt::Key_F5));
     typeset->addSeparator();
+    c.typesetOptions =
+        addCommand(typeset, "排版设置(&O)...", false, QKeySequence(Qt::CTRL | Qt::Key_P));
+    typeset->addSeparator();
     c.oneKeyTypesetting = addCommand(typeset, "一键排版(&Q)", true);
     c.copyToTypeset = addCommand(typeset, "复制即排版(&N)", true);
     typeset->addSeparator();
@@ -98,8 +101,8 @@ void buildToolbar(QToolBar* toolbar, Commands& c) {
     c.typesetButton = toolbarOnly(toolbar, "排版");
     c.cutSelection->setEnabled(false);
     c.copySelection->setEnabled(false);
-    // The positions in order; a null action stands for a separator. "网页" and "选项" join
-    // with their windows.
+    // The positions in order; a null action stands for a separator. "网页" joins with its
+    // window.
     struct Button {
         QAction* action;
         const char* caption;
@@ -122,6 +125,9 @@ void buildToolbar(QToolBar* toolbar, Commands& c) {
          QStyle::SP_MediaPlay},
         {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {c.alwaysOnTop, "置顶", "总在最前", "go-top", QStyle::SP_TitleBarShadeButton},
+        {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {c.typesetOptions, "选项", "排版选项", "preferences-system",
+         QStyle::SP_FileDialogDetailedView},
     };
     for (const Button& button : buttons) {
         if (!button.action) {

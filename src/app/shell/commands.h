@@ -34,6 +34,7 @@ struct Commands {
     QAction* findReplaceBar;  // "文本替换(&F)", Ctrl+F
     // "排版(&R)"
     QAction* typeset;            // "执行(&G)", F5
+    QAction* typesetOptions;     // "排版设置(&O)...", Ctrl+P, also the toolbar's "选项"
     QAction* oneKeyTypesetting;  // "一键排版(&Q)", also the toolbar's hidden "一键"
     QAction* copyToTypeset;      // "复制即排版(&N)"
     QAction* saveEditingState;   // "关闭时保存编辑现场(&S)"

@@ -62,6 +62,7 @@ public:
     void RestoreDefaults();
     void CountStart();
     void SyncOptionControls();
+    void OpenOptionsDialog();
 
     // --- editor commands, quick bars, find/replace
     void CutWholeText();

@@ -1,9 +1,10 @@
-// MainWindow's quick-bar family: the buttons and radios that switch typesetting options
-// directly, the line-break menu of "合并换行", and SyncOptionControls, which makes all of
-// them show the options in force.
+// MainWindow's options family: the quick-bar buttons and radios that switch typesetting
+// options directly, the line-break menu of "合并换行", the options dialog, and
+// SyncOptionControls, which makes all of them show the options in force.
 #include <QCursor>
 
 #include "config/appsettings.h"
+#include "dialogs/optionsdialog.h"
 #include "shell/mainwindow.h"
 #include "shell/quickbars.h"
 
@@ -33,6 +34,14 @@ void MainWindow::SyncOptionControls() {
     // Unblocked: the exclusive group unticks the others (only `triggered` acts on them).
     ticked->setChecked(true);
     setTicked(m_commands.saveEditingState, o.saveEditorState);
+}
+
+void MainWindow::OpenOptionsDialog() {
+    OptionsDialog dialog(
+        this, m_options, [this] { RestoreDefaults(); }, [this] { return m_options; });
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_options = dialog.chosenOptions();
+    SyncOptionControls();
 }
 
 void MainWindow::chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines) {
@@ -74,6 +83,7 @@ void MainWindow::connectQuickBars() {
             o.signaturesEnabled = !o.signaturesEnabled;
         SyncOptionControls();
     });
+    connect(m_commands.typesetOptions, &QAction::triggered, this, &MainWindow::OpenOptionsDialog);
     connect(m_commands.singleBreak, &QAction::triggered, this,
             [this] { chooseLineBreaks(true, false, false); });
     connect(m_commands.doubleBreak, &QAction::triggered, this,
