@@ -2,6 +2,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "dialogs/signaturedialog.h"
 #include "shell/editor.h"
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
@@ -106,8 +107,15 @@ void CommandsTest::quickBarsFollowAndChangeTheOptions() {
     low->unchangedRadio->click();
     QVERIFY(!o.toTraditional && !o.toSimplified);
 
-    // Signatures switch only once one is written.
+    // With no signature written the button opens the signature window instead of switching.
+    bool windowOpened = false;
+    QTimer::singleShot(0, &w, [&windowOpened] {
+        auto* dialog = qobject_cast<SignatureDialog*>(QApplication::activeModalWidget());
+        windowOpened = dialog != nullptr;
+        if (dialog) dialog->reject();
+    });
     up->signaturesButton->click();
+    QVERIFY(windowOpened);
     QVERIFY(!o.signaturesEnabled && !up->signaturesButton->isChecked());
     o.tailSignature = "\xCD\xEA";  // "完"
     up->signaturesButton->click();

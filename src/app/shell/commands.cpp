@@ -59,6 +59,8 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
         addCommand(edit, "快速隐藏编辑内容(再按则恢复)", false, QKeySequence(Qt::CTRL | Qt::Key_M));
     edit->addSeparator();
     c.findReplaceBar = addCommand(edit, "文本替换(&F)", true, QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addSeparator();
+    c.signatures = addCommand(edit, "首尾签名(&Q)...");
 
     QMenu* typeset = bar->addMenu(QStringLiteral("排版(&R)"));
     c.typeset = addCommand(typeset, "执行(&G)", false, QKeySequence(Qt::Key_F5));

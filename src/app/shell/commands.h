@@ -32,6 +32,7 @@ struct Commands {
     QAction* enterIndents;    // "按回车键缩进换行"
     QAction* quickHide;       // "快速隐藏编辑内容(再按则恢复)", Ctrl+M
     QAction* findReplaceBar;  // "文本替换(&F)", Ctrl+F
+    QAction* signatures;      // "首尾签名(&Q)..."
     // "排版(&R)"
     QAction* typeset;            // "执行(&G)", F5
     QAction* typesetOptions;     // "排版设置(&O)...", Ctrl+P, also the toolbar's "选项"

@@ -63,6 +63,7 @@ public:
     void CountStart();
     void SyncOptionControls();
     void OpenOptionsDialog();
+    void OpenSignatureDialog();
 
     // --- editor commands, quick bars, find/replace
     void CutWholeText();

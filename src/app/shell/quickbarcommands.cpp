@@ -5,6 +5,8 @@
 
 #include "config/appsettings.h"
 #include "dialogs/optionsdialog.h"
+#include "dialogs/signaturedialog.h"
+#include "shell/enginetext.h"
 #include "shell/mainwindow.h"
 #include "shell/quickbars.h"
 
@@ -44,6 +46,20 @@ void MainWindow::OpenOptionsDialog() {
     SyncOptionControls();
 }
 
+void MainWindow::OpenSignatureDialog() {
+    SignatureDialog dialog(this, fromEngineText(m_options.headSignature),
+                           fromEngineText(m_options.tailSignature), m_options.signaturesEnabled,
+                           [this](bool on) {
+                               m_options.signaturesEnabled = on;
+                               SyncOptionControls();
+                           });
+    dialog.exec();
+    // Every way of closing keeps the texts.
+    m_options.headSignature = toEngineText(dialog.headSignature());
+    m_options.tailSignature = toEngineText(dialog.tailSignature());
+    SyncOptionControls();
+}
+
 void MainWindow::chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines) {
     m_options.fixLineBreaks = fix;
     m_options.blankLineBetween = blankLine;
@@ -77,12 +93,16 @@ void MainWindow::connectQuickBars() {
         m_commands.lineBreakMenu->popup(QCursor::pos());
     });
     connect(upper->signaturesButton, &QAbstractButton::clicked, this, [this, &o] {
-        // With no signature written there is nothing to switch on; the signature window
-        // that writes them comes with the signature settings.
-        if (!o.headSignature.empty() || !o.tailSignature.empty())
-            o.signaturesEnabled = !o.signaturesEnabled;
+        SyncOptionControls();
+        // With no signature written there is nothing to switch on: write them first.
+        if (o.headSignature.empty() && o.tailSignature.empty()) {
+            OpenSignatureDialog();
+            return;
+        }
+        o.signaturesEnabled = !o.signaturesEnabled;
         SyncOptionControls();
     });
+    connect(m_commands.signatures, &QAction::triggered, this, &MainWindow::OpenSignatureDialog);
     connect(m_commands.typesetOptions, &QAction::triggered, this, &MainWindow::OpenOptionsDialog);
     connect(m_commands.singleBreak, &QAction::triggered, this,
             [this] { chooseLineBreaks(true, false, false); });
