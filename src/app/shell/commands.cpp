@@ -146,11 +146,38 @@ void buildToolbar(QToolBar* toolbar, Commands& c) {
     c.oneKeyTypesetting->setToolTip(QStringLiteral("一键排版(ALT+Q)"));
 }
 
+void buildToolsMenu(QWidget* owner, Commands& c) {
+    c.toolsMenu = new QMenu(QStringLiteral("排版小工具"), owner);
+    c.toolsMenu->setObjectName(QStringLiteral("排版小工具"));
+    QMenu* m = c.toolsMenu;
+    c.statistics = addCommand(m, "文字统计信息");
+    m->addSeparator();
+    c.randomStrings = addCommand(m, "生成随机字符串...");
+    m->addSeparator();
+    c.removeForumCodes = addCommand(m, "去掉UBB代码");
+    m->addSeparator();
+    c.toTraditionalNow = addCommand(m, "立即转换成繁体字");
+    c.toSimplifiedNow = addCommand(m, "立即转换成简体字");
+    m->addSeparator();
+    c.removeLeadingSpaces = addCommand(m, "删除段首空格");
+    c.removeBlankLines = addCommand(m, "去掉空换行");
+    c.removeSpaces = addCommand(m, "去掉文中所有空格");
+    m->addSeparator();
+    QMenu* letters = m->addMenu(QStringLiteral("大小写字母转换"));
+    c.allToSmall = addCommand(letters, "[全文]大写字母→小写字母");
+    c.allToCapital = addCommand(letters, "[全文]小写字母→大写字母");
+    letters->addSeparator();
+    c.selectionToSmall = addCommand(letters, "[选中文字]大写字母→小写字母");
+    c.selectionToCapital = addCommand(letters, "[选中文字]小写字母→大写字母");
+}
+
 void buildContextMenu(QWidget* owner, Commands& c) {
     c.contextMenu = new QMenu(owner);
     c.contextMenu->setObjectName(QStringLiteral("编辑框菜单"));
     QMenu* m = c.contextMenu;
     c.contextTypeset = addCommand(m, "开始排版");
+    m->addSeparator();
+    m->addMenu(c.toolsMenu);
     m->addSeparator();
     c.contextCut = addCommand(m, "剪切(&T)");
     c.contextCopy = addCommand(m, "复制(&C)");
@@ -186,6 +213,7 @@ Commands createCommands(QMainWindow* window, QToolBar* toolbar) {
     Commands c{};
     buildMenuBar(window->menuBar(), c);
     buildToolbar(toolbar, c);
+    buildToolsMenu(window, c);
     buildContextMenu(window, c);
     buildLineBreakMenu(window, c);
     return c;

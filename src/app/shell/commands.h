@@ -67,6 +67,21 @@ struct Commands {
     QAction* contextSelectAll;  // "全选(&A)"
     QAction* contextUndo;       // "撤销(&Z)"
 
+    // The submenu "排版小工具" (the context menu's and the quick bar's button's)
+    QMenu* toolsMenu;
+    QAction* statistics;           // "文字统计信息"
+    QAction* randomStrings;        // "生成随机字符串..."
+    QAction* removeForumCodes;     // "去掉UBB代码"
+    QAction* toTraditionalNow;     // "立即转换成繁体字"
+    QAction* toSimplifiedNow;      // "立即转换成简体字"
+    QAction* removeLeadingSpaces;  // "删除段首空格"
+    QAction* removeBlankLines;     // "去掉空换行"
+    QAction* removeSpaces;         // "去掉文中所有空格"
+    QAction* allToSmall;           // "[全文]大写字母→小写字母"
+    QAction* allToCapital;         // "[全文]小写字母→大写字母"
+    QAction* selectionToSmall;     // "[选中文字]大写字母→小写字母"
+    QAction* selectionToCapital;   // "[选中文字]小写字母→大写字母"
+
     // The line-break menu of the quick bar's "合并换行": exactly one item ticked
     QMenu* lineBreakMenu;
     QAction* singleBreak;  // "单换行"

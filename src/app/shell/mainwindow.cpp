@@ -132,6 +132,7 @@ void MainWindow::connectCommands() {
     connectEditorCommands();
     connectQuickBars();
     connectClipboardMonitor();
+    connectTextTools();
     createTray();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::ToggleCopyToTypeset);

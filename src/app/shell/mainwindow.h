@@ -21,6 +21,7 @@
 #include "shell/commands.h"
 #include "shell/configfile.h"
 #include "text/codec.h"
+#include "tools/textcommands.h"
 
 class QThread;
 class QSystemTrayIcon;
@@ -144,6 +145,11 @@ private:
     void connectQuickBars();
     void chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines);
     void showEditorContextMenu(const QPoint& globalPosition);
+    void connectTextTools();
+    // Replaces the whole text by what `tool` makes of it (engine form), as one change.
+    void rewriteWholeText(std::function<std::string(std::string_view)> tool);
+    void rewriteSelection(tools::LetterCase target);
+    void convertScriptNow(tools::Script target);
     void showStatus(const QString& text);
     void reportConfigError();
     config::AppSettings currentSettings() const;

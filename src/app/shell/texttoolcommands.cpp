@@ -1,0 +1,94 @@
+// MainWindow's text-tool family: the one-shot commands of the submenu "排版小工具" that
+// rewrite the editor's text without typesetting it. The rewriting itself is the core's.
+#include <QCursor>
+
+#include "engine/scriptconversion.h"
+#include "shell/backgroundwork.h"
+#include "shell/editor.h"
+#include "shell/enginetext.h"
+#include "shell/mainwindow.h"
+#include "shell/quickbars.h"
+#include "shell/statusbar.h"
+#include "tools/textcommands.h"
+
+namespace lumetta::app {
+
+namespace {
+
+// Texts from this length on are rewritten on a thread of their own.
+constexpr qsizetype kLongText = 2 << 20;
+
+}  // namespace
+
+void MainWindow::rewriteWholeText(std::function<std::string(std::string_view)> tool) {
+    if (m_editor->filling()) return;
+    const QString text = m_editor->toPlainText();
+    const QString result = runWithoutFreezing(this, text.size() >= kLongText, [&text, &tool] {
+        return fromEngineText(tool(toEngineText(text)));
+    });
+    if (result != text) setEditorText(result);
+}
+
+void MainWindow::rewriteSelection(tools::LetterCase target) {
+    QTextCursor selection = m_editor->textCursor();
+    if (!selection.hasSelection()) return;
+    const QString selected =
+        selection.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // Replacing the selection is an ordinary edit: it enters the undo history.
+    selection.insertText(fromEngineText(tools::convertLetterCase(toEngineText(selected), target)));
+}
+
+void MainWindow::convertScriptNow(tools::Script target) {
+    if (!engine::scriptConversionAvailable()) {
+        showStatus(QStringLiteral("简繁转换不可用：OpenCC 无法载入"));
+        return;
+    }
+    rewriteWholeText(
+        [target](std::string_view text) { return tools::convertScriptNow(text, target); });
+    const std::string_view notice = tools::scriptConvertedNotice(target);
+    showStatus(QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
+}
+
+void MainWindow::connectTextTools() {
+    const Commands& c = m_commands;
+    connect(m_upperQuickBar->toolsButton, &QAbstractButton::clicked, this,
+            [this] { m_commands.toolsMenu->popup(QCursor::pos()); });
+    const auto whole = [this](QAction* action, std::string (*tool)(std::string_view)) {
+        connect(action, &QAction::triggered, this, [this, tool] { rewriteWholeText(tool); });
+    };
+    whole(c.removeForumCodes, &tools::removeBracketedCodes);
+    whole(c.removeBlankLines, &tools::removeBlankLines);
+    whole(c.removeSpaces, &tools::removeHalfWidthSpaces);
+    connect(c.removeLeadingSpaces, &QAction::triggered, this, [this] {
+        showStatus(QStringLiteral("正在删除段首空格，请稍候……"));
+        m_editor->setEnabled(false);
+        // Always on a thread of its own: the status text shows while it works.
+        const QString text = m_editor->toPlainText();
+        const QString result = runWithoutFreezing(this, true, [&text] {
+            return fromEngineText(tools::removeParagraphLeadingSpaces(toEngineText(text)));
+        });
+        if (result != text) setEditorText(result);
+        m_editor->setEnabled(true);
+        showStatus(QStringLiteral("就绪"));
+    });
+    connect(c.toTraditionalNow, &QAction::triggered, this,
+            [this] { convertScriptNow(tools::Script::Traditional); });
+    connect(c.toSimplifiedNow, &QAction::triggered, this,
+            [this] { convertScriptNow(tools::Script::Simplified); });
+    connect(c.allToSmall, &QAction::triggered, this, [this] {
+        rewriteWholeText([](std::string_view text) {
+            return tools::convertLetterCase(text, tools::LetterCase::Small);
+        });
+    });
+    connect(c.allToCapital, &QAction::triggered, this, [this] {
+        rewriteWholeText([](std::string_view text) {
+            return tools::convertLetterCase(text, tools::LetterCase::Capital);
+        });
+    });
+    connect(c.selectionToSmall, &QAction::triggered, this,
+            [this] { rewriteSelection(tools::LetterCase::Small); });
+    connect(c.selectionToCapital, &QAction::triggered, this,
+            [this] { rewriteSelection(tools::LetterCase::Capital); });
+}
+
+}  // namespace lumetta::app
