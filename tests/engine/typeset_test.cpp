@@ -90,6 +90,9 @@ TEST(TypesetText, ArrangesParagraphs) {
          kIndent + kZhong + kWen},
         {"lone LF stays inside the line", defaults, kZhong + "\n" + kWen,
          kIndent + kZhong + "\n" + kWen},
+        {"a tab between CR and LF goes, and the two break the line", defaults,
+         kZhong + "\r\t\t\n" + kWen + "\r\t" + kZhong, kIndent + kZhong + "\r\n" + kIndent + kWen +
+         "\r" + kZhong},
         {"special spaces count as spaces", defaults,
          "\xA3\xA0\r\n\xAA\xA5" + kZhong + "\t\xA3\xA0", kIndent + kZhong},
         {"the empty text stays empty", defaults, "", ""},

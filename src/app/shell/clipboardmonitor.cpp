@@ -3,39 +3,27 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QToolTip>
 
 #include "shell/editor.h"
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
+#include "shell/ownclipboard.h"
 #include "shell/quickbars.h"
 
 namespace lumetta::app {
 
 namespace {
 
-// Marks the program's own clipboard writes, so that the monitor never typesets its results
-// again (another program's copy of the same text carries no such mark).
-const QString kOwnWriteFormat = QStringLiteral("application/x-lumetta-typeset");
-
 QString clipboardText() {
     return QGuiApplication::clipboard()->text();
-}
-
-bool clipboardIsOwnWrite() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(kOwnWriteFormat);
 }
 
 }  // namespace
 
 void MainWindow::putOnClipboard(const QString& text) {
-    auto* data = new QMimeData;
-    data->setText(text);
-    data->setData(kOwnWriteFormat, QByteArray("1"));
-    QGuiApplication::clipboard()->setMimeData(data);
+    putOwnTextOnClipboard(text);
 }
 
 void MainWindow::showBalloon(const QString& html) {
@@ -65,7 +53,7 @@ void MainWindow::ClipboardMonitor() {
     // A working engine or a text still going into the editor: try again on a later tick.
     if (m_runActive || m_editor->filling()) return;
     m_clipboardChanged = false;
-    if (clipboardIsOwnWrite()) return;
+    if (clipboardHoldsOwnText()) return;
     const QString text = clipboardText();
     if (text.isEmpty() || text == m_rememberedClipboard) return;
 

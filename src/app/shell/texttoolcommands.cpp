@@ -9,6 +9,8 @@
 #include "shell/mainwindow.h"
 #include "shell/quickbars.h"
 #include "shell/statusbar.h"
+#include "tools/randomstringwindow.h"
+#include "tools/statisticswindow.h"
 #include "tools/textcommands.h"
 
 namespace lumetta::app {
@@ -51,6 +53,16 @@ void MainWindow::convertScriptNow(tools::Script target) {
 
 void MainWindow::connectTextTools() {
     const Commands& c = m_commands;
+    connect(c.statistics, &QAction::triggered, this, [this] {
+        StatisticsWindow window(this, m_editor->engineText());
+        window.exec();
+    });
+    connect(c.randomStrings, &QAction::triggered, this, [this] {
+        RandomStringWindow window(this, [this](const QString& random) {
+            setEditorText(m_editor->toPlainText() + random);
+        });
+        window.exec();
+    });
     connect(m_upperQuickBar->toolsButton, &QAbstractButton::clicked, this,
             [this] { m_commands.toolsMenu->popup(QCursor::pos()); });
     const auto whole = [this](QAction* action, std::string (*tool)(std::string_view)) {

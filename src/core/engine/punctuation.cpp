@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -184,27 +185,33 @@ bool settleLeftoverDots(std::string& line) {
 // stretch before it) only once the next one has been judged. Returns whether any changed.
 bool replaceFullWidthDots(std::string& line) {
     constexpr std::size_t kNone = std::string::npos;
+    char* const bytes = line.data();
+    const std::size_t size = line.size();
     std::size_t write = 0;
     std::size_t copied = 0;
     std::size_t knownStart = 0;
     std::size_t pending = kNone;  // a match not yet written
     const auto writePending = [&] {
-        std::memmove(line.data() + write, line.data() + copied, pending - copied);
+        std::memmove(bytes + write, bytes + copied, pending - copied);
         write += pending - copied;
-        line[write++] = '.';
+        bytes[write++] = '.';
         copied = pending + 2;
     };
-    for (std::size_t at = 0; at + 1 < line.size(); ++at) {
-        if (line[at] != '\xA3' || line[at + 1] != '\xAE' ||
-            !text::startsCharacterByPairs(line, at, knownStart))
-            continue;
+    // Both bytes compared at once: A3 alone leads every full-width mark, too often for a
+    // branch on it to be guessed right.
+    std::uint16_t fullWidthDot;
+    std::memcpy(&fullWidthDot, "\xA3\xAE", 2);
+    for (std::size_t at = 0; at + 1 < size; ++at) {
+        std::uint16_t pair;
+        std::memcpy(&pair, bytes + at, 2);
+        if (pair != fullWidthDot || !text::startsCharacterByPairs(line, at, knownStart)) continue;
         if (pending != kNone) writePending();
         pending = at++;
     }
     if (pending == kNone) return false;
     writePending();
-    std::memmove(line.data() + write, line.data() + copied, line.size() - copied);
-    line.resize(write + line.size() - copied);
+    std::memmove(bytes + write, bytes + copied, size - copied);
+    line.resize(write + size - copied);
     return true;
 }
 
@@ -236,13 +243,14 @@ bool repairDotRuns(std::string& line, unsigned& found) {
 
 // Whether the bytes of 。。 or …。 stand anywhere in the line: the pair of bytes that announces
 // them also stands in ！ and 。“, so it is checked before the searches for whole characters.
+// Branch-free: A3 and A1 are too common in Chinese text for a test per byte to pay.
 bool holdsFullStopPair(std::string_view line) {
+    bool holds = false;
     for (std::size_t at = 3; at < line.size(); ++at) {
-        if (line[at] == '\xA3' && line[at - 1] == '\xA1' && line[at - 3] == '\xA1' &&
-            (line[at - 2] == '\xA3' || line[at - 2] == '\xAD'))
-            return true;
+        holds |= (line[at] == '\xA3') & (line[at - 1] == '\xA1') & (line[at - 3] == '\xA1') &
+                 ((line[at - 2] == '\xA3') | (line[at - 2] == '\xAD'));
     }
-    return false;
+    return holds;
 }
 
 // Cuts every run of more than `maxRun` consecutive `character`s down to `maxRun`. Replacing

@@ -49,7 +49,8 @@ private:
 
 // The user-defined codes A3 A0 and AA A5 that some pages use for spaces become the full-width
 // space, and tabs disappear, so that both count as what they look like when trimming.
-// Characters never span a CR LF, so a text can be normalised whole or line by line alike.
+// Characters never span a CR LF, so a text can be normalised whole or line by line alike,
+// unless deleting tabs brings a CR and an LF together (see tabFollowsCr).
 class SpaceNormaliser {
 public:
     // The text normalised: the text itself when nothing changes, else a view of `m_scratch`.
@@ -68,6 +69,12 @@ public:
             m_scratch.append(text);
         }
         return m_scratch;
+    }
+
+    // Whether normalising may change the text; false when it certainly leaves it as it is.
+    static bool mayChange(std::string_view text) {
+        const Candidates found = findCandidates(text);
+        return found.tab || found.specialPair;
     }
 
 private:
@@ -127,11 +134,26 @@ private:
     std::string m_scratch;
 };
 
-// Where a line's text lies after noise removal, within the line as normalised.
+// Whether a TAB follows a CR somewhere: deleting the tabs of a CR, tabs and an LF makes a line
+// break that splitting the text first would miss. Branch-free, so that the compiler turns it
+// into vector code.
+bool tabFollowsCr(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char found = 0;
+    for (std::size_t pos = 1; pos < text.size(); ++pos)
+        found |= static_cast<unsigned char>((bytes[pos - 1] == '\r') & (bytes[pos] == '\t'));
+    return found != 0;
+}
+
+// The part of a line that the noise pass kept, in the source. A line that normalising may
+// change is noted by its start and kRedo instead: the main pass normalises it and removes its
+// noise then, which few lines need.
 struct KeptPart {
     std::size_t start;
     std::size_t length;
 };
+
+constexpr std::size_t kRedo = std::string_view::npos;
 
 // Removes the trailing line breaks and indented empty lines, repeating until neither is left.
 void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
@@ -162,12 +184,13 @@ public:
         if (batchMode) m_progress.batchBegin();
 
         // The old signatures are found in the normalised text, so with signatures the text is
-        // normalised whole; otherwise line by line, which spares a copy of the whole text.
+        // normalised whole, as is a text whose tabs join line breaks; otherwise line by line,
+        // which spares a copy of the whole text.
         text::ByteBuffer normalised;
         std::string_view source = input;
-        if (m_options.signaturesEnabled) {
+        if (m_options.signaturesEnabled || tabFollowsCr(input)) {
             normalised.set(std::string(SpaceNormaliser()(input)));
-            stripOldSignatures(normalised, m_state.signatures);
+            if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
             source = normalised.view();
             m_sourceNormalised = true;
         }
@@ -229,7 +252,9 @@ private:
     // ends of a line, so joining the lines and splitting them again could only split anew where
     // a line ends in CR and the next starts with LF; trailing noise removal takes such a CR and
     // leading noise removal such an LF. Each line is thus a part of the line as normalised, and
-    // the parts are noted rather than copied, which spares a buffer as large as the text.
+    // the parts are noted rather than copied, which spares a buffer as large as the text. The
+    // main pass takes them straight from the source, without splitting the text or normalising
+    // the lines again; only the few lines that normalising may change are left to it whole.
     std::vector<KeptPart> removeNoise(std::string_view source, std::size_t lineCount,
                                       LineProgress& lineProgress) {
         m_progress.stage("\r\n正在去掉干扰符");
@@ -238,14 +263,22 @@ private:
         text::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
         text::LineSplitter lines(source);
         for (std::string_view line; lines.next(line);) {
-            if (!m_sourceNormalised) line = m_normalise(line);
-            std::string_view part = line;
-            if (m_options.stripLeadingNoise) part = withoutLeadingNoise(part);
-            if (m_options.stripTrailingNoise) part = withoutTrailingNoise(part);
-            kept.push_back({static_cast<std::size_t>(part.data() - line.data()), part.size()});
+            if (!m_sourceNormalised && SpaceNormaliser::mayChange(line)) {
+                kept.push_back({static_cast<std::size_t>(line.data() - source.data()), kRedo});
+            } else {
+                const std::string_view part = withoutNoise(line);
+                kept.push_back(
+                    {static_cast<std::size_t>(part.data() - source.data()), part.size()});
+            }
             lineProgress.lineDone();
         }
         return kept;
+    }
+
+    std::string_view withoutNoise(std::string_view line) const {
+        if (m_options.stripLeadingNoise) line = withoutLeadingNoise(line);
+        if (m_options.stripTrailingNoise) line = withoutTrailingNoise(line);
+        return line;
     }
 
     bool hasLineStages() const {
@@ -270,19 +303,30 @@ private:
     // not run.
     void arrangeParagraphs(std::string_view source, const std::vector<KeptPart>& denoised,
                            text::ByteBuffer& result, LineProgress& lineProgress) {
-        const bool lineStages = hasLineStages();
-        text::LineSplitter lines(source);
-        auto kept = denoised.begin();
-        for (std::string_view line; lines.next(line);) {
-            if (!m_sourceNormalised) line = m_normalise(line);
-            if (!denoised.empty()) {
-                line = line.substr(kept->start, kept->length);
-                ++kept;
+        if (!denoised.empty()) {
+            for (const KeptPart& kept : denoised) {
+                arrangeLine(keptText(source, kept), result);
+                lineProgress.lineDone();
             }
-            if (lineStages) line = applyLineStages(line);
-            emitLine(line, result);
+            return;
+        }
+        text::LineSplitter lines(source);
+        for (std::string_view line; lines.next(line);) {
+            arrangeLine(m_sourceNormalised ? line : m_normalise(line), result);
             lineProgress.lineDone();
         }
+    }
+
+    // The text of a line that noise removal keeps.
+    std::string_view keptText(std::string_view source, const KeptPart& kept) {
+        if (kept.length != kRedo) return source.substr(kept.start, kept.length);
+        const std::string_view rest = source.substr(kept.start);
+        return withoutNoise(m_normalise(rest.substr(0, rest.find(kCrLf))));
+    }
+
+    void arrangeLine(std::string_view line, text::ByteBuffer& result) {
+        if (hasLineStages()) line = applyLineStages(line);
+        emitLine(line, result);
     }
 
     void emitLine(std::string_view line, text::ByteBuffer& result) const {
