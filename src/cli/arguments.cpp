@@ -12,6 +12,7 @@ constexpr std::string_view kUsage =
     R"(Usage: lumetta-cli [typeset] [OPTIONS] [FILE...]
        lumetta-cli options [SOURCE OPTIONS]
        lumetta-cli convert --to traditional|simplified [ENCODING OPTIONS] [-o FILE] [FILE]
+       lumetta-cli stats [ENCODING OPTIONS] [-o FILE] [FILE]
 
 Typesets Chinese prose: each FILE in turn, or standard input when no FILE is given
 or FILE is "-". Several files share one engine state (quote pairing, last signatures);
@@ -52,6 +53,9 @@ Commands:
   convert --to traditional|simplified
                            convert FILE or standard input to traditional or simplified
                            characters
+  stats                    the text statistics of FILE or standard input: size in bytes,
+                           Chinese and other characters, full-width characters, all
+                           characters, paragraphs
 
 The user's config.ini is the file named by LUMETTA_CONFIG; else config.ini beside the
 program when it exists there and is writable; else $XDG_CONFIG_HOME/lumetta/config.ini
@@ -65,6 +69,7 @@ enum CommandSet : unsigned {
     kTypeset = 1,
     kConvert = 2,
     kOptions = 4,
+    kStats = 8,
 };
 
 unsigned commandBit(Command command) {
@@ -75,6 +80,8 @@ unsigned commandBit(Command command) {
             return kConvert;
         case Command::Options:
             return kOptions;
+        case Command::Stats:
+            return kStats;
         case Command::Help:
             break;
     }
@@ -89,6 +96,8 @@ std::string_view commandName(Command command) {
             return "convert";
         case Command::Options:
             return "options";
+        case Command::Stats:
+            return "stats";
         case Command::Help:
             break;
     }
@@ -173,7 +182,7 @@ std::string setScriptTarget(Arguments& arguments, std::string_view value) {
 }
 
 constexpr unsigned kOptionSource = kTypeset | kOptions;
-constexpr unsigned kTextInOut = kTypeset | kConvert;
+constexpr unsigned kTextInOut = kTypeset | kConvert | kStats;
 
 const std::array<OptionSpec, 14> kOptionSpecs{{
     {"--config", true, kOptionSource,
@@ -216,7 +225,7 @@ const std::array<OptionSpec, 14> kOptionSpecs{{
          return std::string();
      }},
     {"--to", true, kConvert, setScriptTarget},
-    {"--help", false, kTypeset | kConvert | kOptions,
+    {"--help", false, kTypeset | kConvert | kOptions | kStats,
      [](Arguments& a, std::string_view) {
          a.command = Command::Help;
          return std::string();
@@ -224,8 +233,7 @@ const std::array<OptionSpec, 14> kOptionSpecs{{
 }};
 
 // Planned for later: named here so that they are refused as such rather than as unknown.
-constexpr std::array<std::string_view, 4> kNotYetAvailable{"--output-dir", "--merge", "html2text",
-                                                           "stats"};
+constexpr std::array<std::string_view, 3> kNotYetAvailable{"--output-dir", "--merge", "html2text"};
 
 bool isNotYetAvailable(std::string_view word) {
     return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), word) !=
@@ -247,6 +255,9 @@ std::string checkCompleteness(const Arguments& arguments) {
         case Command::Options:
             if (!arguments.inputPaths.empty()) return "options takes no FILE";
             break;
+        case Command::Stats:
+            if (arguments.inputPaths.size() > 1) return "stats takes at most one FILE";
+            break;
         case Command::Typeset:
         case Command::Help:
             break;
@@ -266,9 +277,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             result.error = first + " is not available yet";
             return result;
         }
-        if (first == "typeset" || first == "convert" || first == "options") {
+        if (first == "typeset" || first == "convert" || first == "options" || first == "stats") {
             arguments.command = first == "typeset"   ? Command::Typeset
                                 : first == "convert" ? Command::Convert
+                                : first == "stats"   ? Command::Stats
                                                      : Command::Options;
             ++index;
         }

@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "fileio.h"
 #include "optionscommand.h"
+#include "statscommand.h"
 #include "typesetcommand.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
             return runConvertCommand(arguments);
         case Command::Options:
             return runOptionsCommand(arguments);
+        case Command::Stats:
+            return runStatsCommand(arguments);
         case Command::Help:
             break;
     }

@@ -169,7 +169,7 @@ TEST(ParseArguments, UsageErrors) {
         {{"--output-dir=out"}, "--output-dir is not available yet"},
         {{"--merge"}, "--merge is not available yet"},
         {{"html2text", "page.html"}, "html2text is not available yet"},
-        {{"stats"}, "stats is not available yet"},
+        {{"stats", "a.txt", "b.txt"}, "stats takes at most one FILE"},
     };
     for (const UsageErrorCase& testCase : cases) {
         const ParseResult result = parseArguments(testCase.args);

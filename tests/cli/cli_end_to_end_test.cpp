@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "engine/typesetoptions.h"
 #include "support/temporaryfolder.h"
+#include "tools/statistics.h"
 
 extern char** environ;
 
@@ -383,7 +385,7 @@ TEST_F(CliTest, UsageErrorsExitWithStatusTwoAndShowTheUsage) {
                                                {"--output-dir", "out"},
                                                {"--merge"},
                                                {"html2text"},
-                                               {"stats"},
+                                               {"stats", "a.txt", "b.txt"},
                                                {"convert"}}) {
         const RunResult result = run(args, "text");
         EXPECT_EQ(result.status, 2) << describe(args);
@@ -412,6 +414,17 @@ TEST_F(CliTest, ConvertChangesTheScriptOnly) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, testCase.expected) << describe(testCase.args);
     }
+}
+
+TEST_F(CliTest, StatsPrintsTheWindowsSixLines) {
+    const std::string gbk = "ab\r\n\xD6\xD0";  // "ab", a line break, "中"
+    const RunResult result = run({"stats", "--output-encoding", "utf-8"}, gbk);
+    EXPECT_EQ(result.status, 0) << result.err;
+    // In the input's line ends (CR LF), one report line per statistic.
+    const std::string expected = tools::statisticsReport(tools::countTextStatistics(gbk)) + "\r\n";
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 6);
+    EXPECT_EQ(result.out.rfind("文本大小", 0), 0u) << result.out;
 }
 
 TEST_F(CliTest, OptionsListsEveryFlagWithItsKeyAndValue) {

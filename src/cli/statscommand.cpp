@@ -1,0 +1,18 @@
+#include "statscommand.h"
+
+#include "text/codec.h"
+#include "textjob.h"
+#include "tools/statistics.h"
+
+namespace lumetta::cli {
+
+int runStatsCommand(const Arguments& arguments) {
+    return runTextJob(arguments, [](std::string_view text) {
+        // The report is UTF-8; the job writes engine text, encoded as the output asks. A
+        // final line break ends the last line on a terminal.
+        return text::utf8ToGb18030(tools::statisticsReport(tools::countTextStatistics(text))) +
+               "\r\n";
+    });
+}
+
+}  // namespace lumetta::cli
