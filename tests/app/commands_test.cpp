@@ -28,26 +28,20 @@ private slots:
     void quickBarControlsAreNotSqueezed();
 
 private:
-    std::unique_ptr<testing::PrivateConfig> m_config;
-    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<testing::StartedWindow> m_started;
 };
 
 void CommandsTest::init() {
-    m_config = std::make_unique<testing::PrivateConfig>();
-    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
-    m_window = testing::startWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_started = std::make_unique<testing::StartedWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(m_started->window.get()));
 }
 
 void CommandsTest::cleanup() {
-    m_window.reset();
-    m_answers.reset();
-    m_config.reset();
+    m_started.reset();
 }
 
 void CommandsTest::quickBarsFollowAndChangeTheOptions() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     engine::TypesetOptions& o = w.options();
     UpperQuickBar* up = w.upperQuickBar();
     LowerQuickBar* low = w.lowerQuickBar();
@@ -129,7 +123,7 @@ void CommandsTest::quickBarsFollowAndChangeTheOptions() {
 }
 
 void CommandsTest::contextMenuEnablesWhatApplies() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     const Commands& c = w.commands();
     QGuiApplication::clipboard()->clear();
     w.editor()->clear();
@@ -164,7 +158,7 @@ void CommandsTest::contextMenuEnablesWhatApplies() {
 }
 
 void CommandsTest::replaceAllIgnoresCaseOfLettersOnly() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     // A GBK character whose second byte is the letter "a" (0x61) must stay.
     const QString trailA = fromEngineText("\xB0\x61");
     QCOMPARE(trailA.size(), 1);
@@ -184,7 +178,7 @@ void CommandsTest::replaceAllIgnoresCaseOfLettersOnly() {
 }
 
 void CommandsTest::findReplaceKeysActOnlyInsideTheBar() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.ToggleFindReplaceBar();
     FindReplaceBar* bar = w.findReplaceBar();
     QVERIFY(bar->findField->hasFocus() ||
@@ -214,7 +208,7 @@ void CommandsTest::findReplaceKeysActOnlyInsideTheBar() {
 }
 
 void CommandsTest::enterIndentsWithoutTouchingTheClipboard() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     QGuiApplication::clipboard()->setText(QStringLiteral("剪贴板"));
     w.commands().enterIndents->setChecked(true);
     w.editor()->setFocus();
@@ -229,7 +223,7 @@ void CommandsTest::enterIndentsWithoutTouchingTheClipboard() {
 }
 
 void CommandsTest::quickHideTwiceRestoresTheText() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     const QString mine = QStringLiteral("我自己的文字\n第二行");
     w.editor()->setPlainText(mine);
     const int slot = w.undoHistory().position();
@@ -244,7 +238,7 @@ void CommandsTest::quickHideTwiceRestoresTheText() {
 }
 
 void CommandsTest::wholeTextClipboardCommands() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("全文"));
     w.commands().copyAll->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("全文"));
@@ -265,7 +259,7 @@ void CommandsTest::wholeTextClipboardCommands() {
 }
 
 void CommandsTest::ctrlBDoesNothing() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("abc"));
     w.editor()->moveCursor(QTextCursor::End);
     QTest::keyClick(w.editor(), Qt::Key_B, Qt::ControlModifier);
@@ -274,7 +268,7 @@ void CommandsTest::ctrlBDoesNothing() {
 }
 
 void CommandsTest::quickBarControlsAreNotSqueezed() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.resize(783, 518);
     QTest::qWait(50);
     for (QWidget* bar :

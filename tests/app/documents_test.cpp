@@ -55,26 +55,20 @@ private slots:
     void twoDroppedFiles();
 
 private:
-    QString path(const QString& name) const { return m_config->folder() + '/' + name; }
-    std::unique_ptr<testing::PrivateConfig> m_config;
-    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
-    std::unique_ptr<MainWindow> m_window;
+    QString path(const QString& name) const { return m_started->config.folder() + '/' + name; }
+    std::unique_ptr<testing::StartedWindow> m_started;
 };
 
 void DocumentsTest::init() {
-    m_config = std::make_unique<testing::PrivateConfig>();
-    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
-    m_window = testing::startWindow();
+    m_started = std::make_unique<testing::StartedWindow>();
 }
 
 void DocumentsTest::cleanup() {
-    m_window.reset();
-    m_answers.reset();
-    m_config.reset();
+    m_started.reset();
 }
 
 void DocumentsTest::loadUndoRedo() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     writeBytes(path("a.txt"), "\xC4\xE3\xBA\xC3\r\n\xCA\xC0\xBD\xE7");  // 你好 / 世界
     w.LoadFile(path("a.txt"));
     waitForEditor(w);
@@ -104,7 +98,7 @@ void DocumentsTest::loadUndoRedo() {
 
 // Typed keys reach the history; Ctrl+Z and Ctrl+Y reach the window's undo, not the editor's.
 void DocumentsTest::keysEditAndUndo() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.editor()->setFocus();
@@ -142,7 +136,7 @@ void DocumentsTest::encodingsRoundTrip_data() {
 void DocumentsTest::encodingsRoundTrip() {
     QFETCH(QByteArray, original);
     QFETCH(QByteArray, saved);
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     writeBytes(path("doc.txt"), original);
     w.LoadFile(path("doc.txt"));
     waitForEditor(w);
@@ -158,7 +152,7 @@ void DocumentsTest::encodingsRoundTrip() {
 }
 
 void DocumentsTest::charactersOutsideGbkAreKept() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     writeBytes(path("new.txt"), "\xC4\xE3");
     w.LoadFile(path("new.txt"));
     waitForEditor(w);
@@ -181,15 +175,15 @@ void DocumentsTest::questionsBeforeNew() {
     QFETCH(int, answer);
     QFETCH(bool, saved);
     QFETCH(bool, emptied);
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     writeBytes(path("q.txt"), "old");
     w.LoadFile(path("q.txt"));
     waitForEditor(w);
     w.editor()->setPlainText(QStringLiteral("new"));
-    m_answers->answers = {QMessageBox::StandardButton(answer)};
+    m_started->answers.answers = {QMessageBox::StandardButton(answer)};
     w.NewDocument();
     waitForEditor(w);
-    QCOMPARE(m_answers->texts,
+    QCOMPARE(m_started->answers.texts,
              QStringList{QStringLiteral("当前文本文件已被改动，想保存该文件吗？")});
     QCOMPARE(readBytes(path("q.txt")), saved ? QByteArray("new") : QByteArray("old"));
     QCOMPARE(w.editor()->toPlainText(), emptied ? QString() : QStringLiteral("new"));
@@ -198,11 +192,11 @@ void DocumentsTest::questionsBeforeNew() {
 }
 
 void DocumentsTest::unnamedSaveOffersTheTitle() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("\n\n《老街书店》记事，其一\n正文"));
-    m_answers->fileDialogAnswer = path("chosen");
+    m_started->answers.fileDialogAnswer = path("chosen");
     QVERIFY(w.SaveDocument());
-    QCOMPARE(m_answers->proposedFileName, QStringLiteral("《老街书店》.txt"));
+    QCOMPARE(m_started->answers.proposedFileName, QStringLiteral("《老街书店》.txt"));
     QCOMPARE(w.currentFilePath(), path("chosen.txt"));
     QCOMPARE(readBytes(path("chosen.txt")).left(4), QByteArray("\r\n\r\n"));  // GBK, CR LF
     QCOMPARE(w.windowTitle(), titleFor("chosen.txt", false));
@@ -210,14 +204,14 @@ void DocumentsTest::unnamedSaveOffersTheTitle() {
     // A cancelled dialog writes nothing and leaves the document unnamed.
     w.NewDocument();
     w.editor()->setPlainText(QStringLiteral("无名"));
-    m_answers->fileDialogAnswer.clear();
+    m_started->answers.fileDialogAnswer.clear();
     QVERIFY(!w.SaveDocument());
     QVERIFY(w.currentFilePath().isEmpty());
     QVERIFY(!QFileInfo::exists(path("无名.txt")));
 }
 
 void DocumentsTest::failedSaveKeepsTheOldFile() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     writeBytes(path("big.txt"), "old text");
     w.LoadFile(path("big.txt"));
     waitForEditor(w);
@@ -233,14 +227,14 @@ void DocumentsTest::failedSaveKeepsTheOldFile() {
     setrlimit(RLIMIT_FSIZE, &previous);
     QVERIFY(!savedOk);
     QCOMPARE(readBytes(path("big.txt")), QByteArray("old text"));
-    QCOMPARE(m_answers->texts.size(), 1);
-    QVERIFY(m_answers->texts[0].contains(path("big.txt")));
+    QCOMPARE(m_started->answers.texts.size(), 1);
+    QVERIFY(m_started->answers.texts[0].contains(path("big.txt")));
     QVERIFY(w.modifiedMarkShown());
     QCOMPARE(w.windowTitle(), titleFor("big.txt", true));
     // Closing asks; Yes tries to save again, fails again, and the window stays open.
     w.show();
     setrlimit(RLIMIT_FSIZE, &small);
-    m_answers->answers = {QMessageBox::Yes};
+    m_started->answers.answers = {QMessageBox::Yes};
     const bool closed = w.close();
     setrlimit(RLIMIT_FSIZE, &previous);
     QVERIFY(!closed);
@@ -248,7 +242,7 @@ void DocumentsTest::failedSaveKeepsTheOldFile() {
 }
 
 void DocumentsTest::binaryFileIsRefused() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("留着"));
     writeBytes(path("data.bin"), QByteArray("\x7F"
                                             "ELF\0\0\x01\x02",
@@ -256,15 +250,15 @@ void DocumentsTest::binaryFileIsRefused() {
     w.LoadFile(path("data.bin"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
     QVERIFY(w.currentFilePath().isEmpty());
-    QCOMPARE(m_answers->texts.size(), 1);
-    QVERIFY(m_answers->texts[0].contains(QStringLiteral("二进制")));
+    QCOMPARE(m_started->answers.texts.size(), 1);
+    QVERIFY(m_started->answers.texts[0].contains(QStringLiteral("二进制")));
     w.LoadFile(path("missing.txt"));
-    QCOMPARE(m_answers->texts.size(), 2);
+    QCOMPARE(m_started->answers.texts.size(), 2);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
 }
 
 void DocumentsTest::twoDroppedFiles() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     writeBytes(path("own.txt"), "own");
     w.LoadFile(path("own.txt"));
     waitForEditor(w);

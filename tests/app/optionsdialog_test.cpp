@@ -48,21 +48,15 @@ private slots:
     void controlsAreNotSqueezed();
 
 private:
-    std::unique_ptr<testing::PrivateConfig> m_config;
-    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<testing::StartedWindow> m_started;
 };
 
 void OptionsDialogTest::init() {
-    m_config = std::make_unique<testing::PrivateConfig>();
-    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
-    m_window = testing::startWindow();
+    m_started = std::make_unique<testing::StartedWindow>();
 }
 
 void OptionsDialogTest::cleanup() {
-    m_window.reset();
-    m_answers.reset();
-    m_config.reset();
+    m_started.reset();
 }
 
 void OptionsDialogTest::showsAndStoresThroughItsWidgets() {
@@ -99,7 +93,7 @@ void OptionsDialogTest::showsAndStoresThroughItsWidgets() {
 }
 
 void OptionsDialogTest::okSyncsTheQuickBarsCancelChangesNothing() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     const engine::TypesetOptions before = w.options();
     withOptionsDialog(w, [](OptionsDialog& d) {
         box(d, "选择框7")->click();
@@ -120,7 +114,7 @@ void OptionsDialogTest::okSyncsTheQuickBarsCancelChangesNothing() {
 }
 
 void OptionsDialogTest::restoreDefaultsAsksFirst() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.options().fixQuotes = true;
     w.options().trimParagraphs = false;
     w.SyncOptionControls();
@@ -131,15 +125,16 @@ void OptionsDialogTest::restoreDefaultsAsksFirst() {
                             Qt::NoModifier);
         QApplication::sendEvent(link, &release);
     };
-    m_answers->answers = {QMessageBox::No};
+    m_started->answers.answers = {QMessageBox::No};
     withOptionsDialog(w, [&](OptionsDialog& d) {
         releaseOnLink(d);
         QVERIFY(box(d, "选择框6")->isChecked());
         control<QPushButton>(d, "按钮2")->click();
     });
-    QCOMPARE(m_answers->texts, QStringList{QStringLiteral("此操作不能撤消，要恢复默认吗？")});
+    QCOMPARE(m_started->answers.texts,
+             QStringList{QStringLiteral("此操作不能撤消，要恢复默认吗？")});
     QVERIFY(w.options().fixQuotes);
-    m_answers->answers = {QMessageBox::Yes};
+    m_started->answers.answers = {QMessageBox::Yes};
     withOptionsDialog(w, [&](OptionsDialog& d) {
         releaseOnLink(d);
         QVERIFY(!box(d, "选择框6")->isChecked() && box(d, "选择框1")->isChecked());

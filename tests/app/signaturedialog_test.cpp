@@ -52,21 +52,15 @@ private slots:
     void macrosGoToTheBoxUnderTheMouse();
 
 private:
-    std::unique_ptr<testing::PrivateConfig> m_config;
-    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<testing::StartedWindow> m_started;
 };
 
 void SignatureDialogTest::init() {
-    m_config = std::make_unique<testing::PrivateConfig>();
-    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
-    m_window = testing::startWindow();
+    m_started = std::make_unique<testing::StartedWindow>();
 }
 
 void SignatureDialogTest::cleanup() {
-    m_window.reset();
-    m_answers.reset();
-    m_config.reset();
+    m_started.reset();
 }
 
 void SignatureDialogTest::everyWayOfClosingKeepsTheTexts_data() {
@@ -78,7 +72,7 @@ void SignatureDialogTest::everyWayOfClosingKeepsTheTexts_data() {
 
 void SignatureDialogTest::everyWayOfClosingKeepsTheTexts() {
     QFETCH(int, way);
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     withSignatureDialog(w, [way](SignatureDialog& d) {
         d.headBox()->setPlainText(QStringLiteral("转自网友\n第二行"));
         d.tailBox()->setPlainText(QStringLiteral("完"));
@@ -94,7 +88,7 @@ void SignatureDialogTest::everyWayOfClosingKeepsTheTexts() {
 }
 
 void SignatureDialogTest::enableIsLive() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.options().tailSignature = "x";
     w.options().signaturesEnabled = true;
     w.SyncOptionControls();

@@ -21,26 +21,20 @@ private slots:
     void scriptNowSaysSo();
 
 private:
-    std::unique_ptr<testing::PrivateConfig> m_config;
-    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<testing::StartedWindow> m_started;
 };
 
 void TextToolsTest::init() {
-    m_config = std::make_unique<testing::PrivateConfig>();
-    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
-    m_window = testing::startWindow();
+    m_started = std::make_unique<testing::StartedWindow>();
 }
 
 void TextToolsTest::cleanup() {
-    m_window.reset();
-    m_answers.reset();
-    m_config.reset();
+    m_started.reset();
 }
 
 void TextToolsTest::submenuInItsOrder() {
     QStringList captions;
-    for (QAction* item : m_window->commands().toolsMenu->actions())
+    for (QAction* item : m_started->window->commands().toolsMenu->actions())
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     const QStringList expected = {"文字统计信息",
                                   "-",
@@ -58,8 +52,8 @@ void TextToolsTest::submenuInItsOrder() {
                                   "大小写字母转换"};
     QCOMPARE(captions, expected);
     // The context menu carries the same submenu right after "开始排版".
-    const QList<QAction*> context = m_window->commands().contextMenu->actions();
-    QCOMPARE(context.at(2)->menu(), m_window->commands().toolsMenu);
+    const QList<QAction*> context = m_started->window->commands().contextMenu->actions();
+    QCOMPARE(context.at(2)->menu(), m_started->window->commands().toolsMenu);
 }
 
 void TextToolsTest::wholeTextCommands_data() {
@@ -90,7 +84,7 @@ void TextToolsTest::wholeTextCommands() {
     QFETCH(QString, command);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(before);
     QAction* action = w.commands().toolsMenu->findChild<QAction*>(command);
     QVERIFY2(action, qPrintable(command));
@@ -102,7 +96,7 @@ void TextToolsTest::wholeTextCommands() {
 }
 
 void TextToolsTest::selectionCaseIsOneUndoableEdit() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("abc def"));
     const int slot = w.undoHistory().position();
     w.commands().selectionToCapital->trigger();  // nothing selected: nothing changes
@@ -118,7 +112,7 @@ void TextToolsTest::selectionCaseIsOneUndoableEdit() {
 }
 
 void TextToolsTest::scriptNowSaysSo() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("汉字转换"));
     w.commands().toTraditionalNow->trigger();
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("漢字轉換"));

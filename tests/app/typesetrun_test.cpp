@@ -48,25 +48,19 @@ private slots:
     void oneKeyToggleTellsItsHotKey();
 
 private:
-    std::unique_ptr<testing::PrivateConfig> m_config;
-    std::unique_ptr<testing::MessageBoxAnswerer> m_answers;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<testing::StartedWindow> m_started;
 };
 
 void TypesetRunTest::init() {
-    m_config = std::make_unique<testing::PrivateConfig>();
-    m_answers = std::make_unique<testing::MessageBoxAnswerer>();
-    m_window = testing::startWindow();
+    m_started = std::make_unique<testing::StartedWindow>();
 }
 
 void TypesetRunTest::cleanup() {
-    m_window.reset();
-    m_answers.reset();
-    m_config.reset();
+    m_started.reset();
 }
 
 void TypesetRunTest::runTypesetsTheEditorText() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.options().fixPunctuation = w.options().fixQuotes = true;
     w.editor()->setPlainText(kWebCopy);
     QSignalSpy finished(&w, &MainWindow::typesetRunFinished);
@@ -118,7 +112,7 @@ void TypesetRunTest::afterRunActions() {
     QFETCH(bool, resultToClipboard);
     QFETCH(bool, editorKeepsResult);
     QFETCH(bool, clipboardHoldsResult);
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     QGuiApplication::clipboard()->setText(QStringLiteral("之前的剪贴板"));
     w.options().copyAfterRun = copy;
     w.options().cutAfterRun = cut;
@@ -134,17 +128,17 @@ void TypesetRunTest::afterRunActions() {
 }
 
 void TypesetRunTest::runCounterCountsEveryRun() {
-    MainWindow& w = *m_window;
-    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("<missing>"));
+    MainWindow& w = *m_started->window;
+    QCOMPARE(m_started->config.value("CONFIG2"), QStringLiteral("<missing>"));
     QVERIFY(runAndWait(w));  // an empty editor counts too
-    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("1"));
+    QCOMPARE(m_started->config.value("CONFIG2"), QStringLiteral("1"));
     QCOMPARE(w.editor()->toPlainText(), QString());
     QVERIFY(runAndWait(w));
-    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("2"));
+    QCOMPARE(m_started->config.value("CONFIG2"), QStringLiteral("2"));
 }
 
 void TypesetRunTest::requestDuringARunChangesNothing() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.options().copyAfterRun = false;
     QGuiApplication::clipboard()->setText(QStringLiteral("之前的剪贴板"));
     w.editor()->setPlainText(kWebCopy);
@@ -159,12 +153,12 @@ void TypesetRunTest::requestDuringARunChangesNothing() {
     QVERIFY(finished.wait(10000));
     QVERIFY(!finished.wait(300));  // one run only
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(m_config->value("CONFIG2"), QStringLiteral("1"));
+    QCOMPARE(m_started->config.value("CONFIG2"), QStringLiteral("1"));
     QCOMPARE(w.editor()->toPlainText(), typesetLikeTheEngine(kWebCopy, w.options()));
 }
 
 void TypesetRunTest::closeDuringARunWaitsForIt() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     QString big;
     for (int i = 0; i < 20000; ++i) big += QStringLiteral("很长的一行文字，没有结束\n");
     w.editor()->setPlainText(big);
@@ -176,18 +170,18 @@ void TypesetRunTest::closeDuringARunWaitsForIt() {
     QVERIFY(w.isVisible());
     QVERIFY(finished.wait(30000));
     QTRY_VERIFY(!w.isVisible());
-    QCOMPARE(m_config->value("窗口全屏"), QStringLiteral("0"));  // saved on the way out
+    QCOMPARE(m_started->config.value("窗口全屏"), QStringLiteral("0"));  // saved on the way out
 }
 
 void TypesetRunTest::oneKeyToggleTellsItsHotKey() {
-    MainWindow& w = *m_window;
+    MainWindow& w = *m_started->window;
     w.commands().oneKeyTypesetting->trigger();
     QVERIFY(w.commands().oneKeyTypesetting->isChecked());
-    QTRY_COMPARE(m_answers->texts, QStringList{QStringLiteral("一键排版快捷键: ALT+Q")});
+    QTRY_COMPARE(m_started->answers.texts, QStringList{QStringLiteral("一键排版快捷键: ALT+Q")});
     w.commands().oneKeyTypesetting->trigger();
     QVERIFY(!w.commands().oneKeyTypesetting->isChecked());
     QTest::qWait(50);
-    QCOMPARE(m_answers->texts.size(), 1);
+    QCOMPARE(m_started->answers.texts.size(), 1);
 }
 
 QTEST_MAIN(TypesetRunTest)

@@ -107,4 +107,13 @@ inline std::unique_ptr<MainWindow> startWindow(const QStringList& arguments = {}
     return window;
 }
 
+// What most window tests start from: a private config.ini, message boxes answered, and a
+// started main window. Made in a test's init() and dropped in its cleanup(); the window goes
+// first, while its config and answerer still exist.
+struct StartedWindow {
+    PrivateConfig config;
+    MessageBoxAnswerer answers;
+    std::unique_ptr<MainWindow> window = startWindow();
+};
+
 }  // namespace lumetta::app::testing

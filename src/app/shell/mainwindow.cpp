@@ -227,32 +227,27 @@ void MainWindow::ToggleAlwaysOnTop() {
     setTicked(m_commands.alwaysOnTop, onTop);
 }
 
-void MainWindow::ToggleToolbar() {
-    m_toolbarShown = !m_toolbarShown;
-    setTicked(m_commands.toolbar, m_toolbarShown);
-    m_toolbar->setVisible(m_toolbarShown);
+void MainWindow::toggleStrip(bool& shown, QAction* tick, QWidget* strip) {
+    shown = !shown;
+    setTicked(tick, shown);
+    strip->setVisible(shown);
     LayoutMainWindow();
+}
+
+void MainWindow::ToggleToolbar() {
+    toggleStrip(m_toolbarShown, m_commands.toolbar, m_toolbar);
 }
 
 void MainWindow::ToggleUpperQuickBar() {
-    m_upperQuickBarShown = !m_upperQuickBarShown;
-    setTicked(m_commands.upperQuickBar, m_upperQuickBarShown);
-    m_upperQuickBar->setVisible(m_upperQuickBarShown);
-    LayoutMainWindow();
+    toggleStrip(m_upperQuickBarShown, m_commands.upperQuickBar, m_upperQuickBar);
 }
 
 void MainWindow::ToggleLowerQuickBar() {
-    m_lowerQuickBarShown = !m_lowerQuickBarShown;
-    setTicked(m_commands.lowerQuickBar, m_lowerQuickBarShown);
-    m_lowerQuickBar->setVisible(m_lowerQuickBarShown);
-    LayoutMainWindow();
+    toggleStrip(m_lowerQuickBarShown, m_commands.lowerQuickBar, m_lowerQuickBar);
 }
 
 void MainWindow::ToggleFindReplaceBar() {
-    m_findReplaceBarShown = !m_findReplaceBarShown;
-    setTicked(m_commands.findReplaceBar, m_findReplaceBarShown);
-    m_findReplaceBar->setVisible(m_findReplaceBarShown);
-    LayoutMainWindow();
+    toggleStrip(m_findReplaceBarShown, m_commands.findReplaceBar, m_findReplaceBar);
     if (m_findReplaceBarShown)
         m_findReplaceBar->findField->setFocus();
     else

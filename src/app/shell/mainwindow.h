@@ -140,6 +140,8 @@ protected:
 
 private:
     void createWidgets();
+    // Shows or hides one of the window's strips with its menu tick, and lays out again.
+    void toggleStrip(bool& shown, QAction* tick, QWidget* strip);
     void connectCommands();
     void connectEditorCommands();
     void connectQuickBars();
