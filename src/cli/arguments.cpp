@@ -13,6 +13,7 @@ constexpr std::string_view kUsage =
        lumetta-cli options [SOURCE OPTIONS]
        lumetta-cli convert --to traditional|simplified [ENCODING OPTIONS] [-o FILE] [FILE]
        lumetta-cli stats [ENCODING OPTIONS] [-o FILE] [FILE]
+       lumetta-cli html2text [ENCODING OPTIONS] [-o FILE] [FILE]
 
 Typesets Chinese prose: each FILE in turn, or standard input when no FILE is given
 or FILE is "-". Several files share one engine state (quote pairing, last signatures);
@@ -34,8 +35,9 @@ Source options (default: the user's config.ini, or the default options without o
 Encoding options:
   --encoding auto|gbk|gb18030|utf-8
                            input encoding (default auto: a byte-order mark, else valid
-                           UTF-8, else GB18030); gbk is the exact byte mode: the bytes
-                           go through unchanged, without decoding or line-end conversion
+                           UTF-8, else for html2text the page's <meta> charset, else
+                           GB18030); gbk is the exact byte mode: the bytes go through
+                           unchanged, without decoding or line-end conversion
   --output-encoding same|gbk|gb18030|utf-8
                            output encoding (default same: the input's encoding and line
                            ends, but UTF-8 when writing to a terminal)
@@ -56,6 +58,9 @@ Commands:
   stats                    the text statistics of FILE or standard input: size in bytes,
                            Chinese and other characters, full-width characters, all
                            characters, paragraphs
+  html2text                the plain text of the web page FILE or standard input:
+                           script and style blocks and tags removed, line breaks for
+                           <br>, </p> and </div>, &nbsp; and &gt; decoded
 
 The user's config.ini is the file named by LUMETTA_CONFIG; else config.ini beside the
 program when it exists there and is writable; else $XDG_CONFIG_HOME/lumetta/config.ini
@@ -70,6 +75,7 @@ enum CommandSet : unsigned {
     kConvert = 2,
     kOptions = 4,
     kStats = 8,
+    kHtml2Text = 16,
 };
 
 unsigned commandBit(Command command) {
@@ -82,6 +88,8 @@ unsigned commandBit(Command command) {
             return kOptions;
         case Command::Stats:
             return kStats;
+        case Command::Html2Text:
+            return kHtml2Text;
         case Command::Help:
             break;
     }
@@ -98,6 +106,8 @@ std::string_view commandName(Command command) {
             return "options";
         case Command::Stats:
             return "stats";
+        case Command::Html2Text:
+            return "html2text";
         case Command::Help:
             break;
     }
@@ -182,7 +192,7 @@ std::string setScriptTarget(Arguments& arguments, std::string_view value) {
 }
 
 constexpr unsigned kOptionSource = kTypeset | kOptions;
-constexpr unsigned kTextInOut = kTypeset | kConvert | kStats;
+constexpr unsigned kTextInOut = kTypeset | kConvert | kStats | kHtml2Text;
 
 const std::array<OptionSpec, 14> kOptionSpecs{{
     {"--config", true, kOptionSource,
@@ -225,7 +235,7 @@ const std::array<OptionSpec, 14> kOptionSpecs{{
          return std::string();
      }},
     {"--to", true, kConvert, setScriptTarget},
-    {"--help", false, kTypeset | kConvert | kOptions | kStats,
+    {"--help", false, kTypeset | kConvert | kOptions | kStats | kHtml2Text,
      [](Arguments& a, std::string_view) {
          a.command = Command::Help;
          return std::string();
@@ -233,7 +243,7 @@ const std::array<OptionSpec, 14> kOptionSpecs{{
 }};
 
 // Planned for later: named here so that they are refused as such rather than as unknown.
-constexpr std::array<std::string_view, 3> kNotYetAvailable{"--output-dir", "--merge", "html2text"};
+constexpr std::array<std::string_view, 2> kNotYetAvailable{"--output-dir", "--merge"};
 
 bool isNotYetAvailable(std::string_view word) {
     return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), word) !=
@@ -258,6 +268,9 @@ std::string checkCompleteness(const Arguments& arguments) {
         case Command::Stats:
             if (arguments.inputPaths.size() > 1) return "stats takes at most one FILE";
             break;
+        case Command::Html2Text:
+            if (arguments.inputPaths.size() > 1) return "html2text takes at most one FILE";
+            break;
         case Command::Typeset:
         case Command::Help:
             break;
@@ -277,11 +290,13 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             result.error = first + " is not available yet";
             return result;
         }
-        if (first == "typeset" || first == "convert" || first == "options" || first == "stats") {
-            arguments.command = first == "typeset"   ? Command::Typeset
-                                : first == "convert" ? Command::Convert
-                                : first == "stats"   ? Command::Stats
-                                                     : Command::Options;
+        if (first == "typeset" || first == "convert" || first == "options" || first == "stats" ||
+            first == "html2text") {
+            arguments.command = first == "typeset"     ? Command::Typeset
+                                : first == "convert"   ? Command::Convert
+                                : first == "stats"     ? Command::Stats
+                                : first == "html2text" ? Command::Html2Text
+                                                       : Command::Options;
             ++index;
         }
     }

@@ -4,9 +4,10 @@
 
 namespace lumetta::cli {
 
-std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding) {
+std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding,
+                                            bool webPage) {
     if (encoding == InputEncoding::Gbk) return std::nullopt;
-    text::TextFormat format = text::detectFormat(raw);
+    text::TextFormat format = text::detectFormat(raw, webPage);
     const text::Encoding forced =
         encoding == InputEncoding::Utf8 ? text::Encoding::Utf8 : text::Encoding::Gb18030;
     if (encoding != InputEncoding::Auto && format.encoding != forced) {

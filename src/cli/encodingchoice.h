@@ -12,9 +12,11 @@
 namespace lumetta::cli {
 
 // The format to decode `raw` with (text::decodeText), or none in the exact byte mode, where
-// the bytes themselves are the engine's text. Auto detects everything; a named encoding is
-// taken as given, with the line ends still detected.
-std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding);
+// the bytes themselves are the engine's text. Auto detects everything, a web page's <meta>
+// charset included when `webPage`; a named encoding is taken as given, with the line ends
+// still detected.
+std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding,
+                                            bool webPage = false);
 
 // The bytes to write for `result`, the engine's output for an input of `format` (none: the
 // exact byte mode). With OutputEncoding::Same the input's format is kept, except that a

@@ -5,6 +5,7 @@
 #include "convertcommand.h"
 #include "diagnostics.h"
 #include "fileio.h"
+#include "html2textcommand.h"
 #include "optionscommand.h"
 #include "statscommand.h"
 #include "typesetcommand.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
             return runOptionsCommand(arguments);
         case Command::Stats:
             return runStatsCommand(arguments);
+        case Command::Html2Text:
+            return runHtml2TextCommand(arguments);
         case Command::Help:
             break;
     }

@@ -42,7 +42,7 @@ bool writeOutput(const Arguments& arguments, std::string_view bytes) {
 
 }  // namespace
 
-int runTextJob(const Arguments& arguments, const TextTransform& transform) {
+int runTextJob(const Arguments& arguments, const TextTransform& transform, InputKind kind) {
     const std::vector<std::string> standardInputOnly{"-"};
     const std::vector<std::string>& inputs =
         arguments.inputPaths.empty() ? standardInputOnly : arguments.inputPaths;
@@ -60,7 +60,7 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform) {
                 allRead = false;
                 continue;
             }
-            format = inputFormat(raw.view(), arguments.inputEncoding);
+            format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage);
             std::string decoded;
             if (format) decoded = text::decodeText(raw.view(), *format);
             result = transform(format ? std::string_view(decoded) : raw.view());

@@ -40,6 +40,7 @@ void TextToolsTest::submenuInItsOrder() {
                                   "-",
                                   "生成随机字符串...",
                                   "-",
+                                  "去掉HTML代码",
                                   "去掉UBB代码",
                                   "-",
                                   "立即转换成繁体字",
@@ -62,6 +63,9 @@ void TextToolsTest::wholeTextCommands_data() {
     QTest::addColumn<QString>("after");
     // A GBK character whose second byte is "a" must survive the case and bracket commands.
     const QString trailA = fromEngineText("\xB0\x61");
+    QTest::newRow("HTML") << "去掉HTML代码"
+                          << "<p>第一段</p><script>x()</script>"
+                          << "第一段\n\n";  // a closing paragraph mark ends in a blank line
     QTest::newRow("UBB") << "去掉UBB代码"
                          << "a[b]c[url]x[/url]" + trailA << "acx" + trailA;
     QTest::newRow("leading spaces") << "删除段首空格"

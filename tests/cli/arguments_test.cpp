@@ -118,6 +118,14 @@ TEST(ParseArguments, ValidCommandLines) {
                   a.command = Command::Convert;
                   a.convertTo = ScriptTarget::Simplified;
               })},
+        {{"html2text", "--encoding=gbk", "-o", "page.txt", "page.html"},
+         with(typeset(),
+              [](Arguments& a) {
+                  a.command = Command::Html2Text;
+                  a.inputEncoding = InputEncoding::Gbk;
+                  a.outputPath = "page.txt";
+                  a.inputPaths = {"page.html"};
+              })},
         // Help wins over everything after it, even what would be an error.
         {{"--help"}, with(typeset(), [](Arguments& a) { a.command = Command::Help; })},
         {{"convert", "-h", "--bogus"},
@@ -168,8 +176,9 @@ TEST(ParseArguments, UsageErrors) {
         {{"--output-dir", "out"}, "--output-dir is not available yet"},
         {{"--output-dir=out"}, "--output-dir is not available yet"},
         {{"--merge"}, "--merge is not available yet"},
-        {{"html2text", "page.html"}, "html2text is not available yet"},
         {{"stats", "a.txt", "b.txt"}, "stats takes at most one FILE"},
+        {{"html2text", "a.html", "b.html"}, "html2text takes at most one FILE"},
+        {{"html2text", "--defaults"}, "does not apply to the html2text command"},
     };
     for (const UsageErrorCase& testCase : cases) {
         const ParseResult result = parseArguments(testCase.args);

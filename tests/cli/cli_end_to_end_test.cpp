@@ -384,7 +384,7 @@ TEST_F(CliTest, UsageErrorsExitWithStatusTwoAndShowTheUsage) {
                                                {"--encoding", "latin1"},
                                                {"--output-dir", "out"},
                                                {"--merge"},
-                                               {"html2text"},
+                                               {"html2text", "a.html", "b.html"},
                                                {"stats", "a.txt", "b.txt"},
                                                {"convert"}}) {
         const RunResult result = run(args, "text");
@@ -425,6 +425,29 @@ TEST_F(CliTest, StatsPrintsTheWindowsSixLines) {
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 6);
     EXPECT_EQ(result.out.rfind("文本大小", 0), 0u) << result.out;
+}
+
+TEST_F(CliTest, Html2TextKeepsThePagesTextOnly) {
+    // The page's LF line ends come back as LF; a source line end keeps its CR, as in the
+    // editor's "去掉HTML代码".
+    const std::string head =
+        "<!DOCTYPE html>\n<html><head><META charset=\"utf-8\">\n"
+        "<style>\nbody { color: red; }\n</style>\n<script type=\"text/javascript\">\n"
+        "var s = \"<b>\"";
+    const std::string body =
+        ";\n</script>\n</head><body><p>第一段&nbsp;文字</p><div>第二<br>段</div></body></html>\n";
+    const std::string expected = "\r\r\r\r第一段 文字\n\n第二\n段\n\n\r";
+
+    const RunResult fromFile = run({"html2text", put("page.html", head + body).string()});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, expected);
+
+    // A stray byte makes the page invalid UTF-8: its <meta> charset still decides, or the
+    // text would be taken for GB18030 and converted as such.
+    const RunResult declared =
+        run({"html2text", "--output-encoding", "utf-8"}, head + "\xFF" + body);
+    EXPECT_EQ(declared.status, 0) << declared.err;
+    EXPECT_EQ(declared.out, expected);
 }
 
 TEST_F(CliTest, OptionsListsEveryFlagWithItsKeyAndValue) {

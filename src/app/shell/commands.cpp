@@ -154,6 +154,7 @@ void buildToolsMenu(QWidget* owner, Commands& c) {
     m->addSeparator();
     c.randomStrings = addCommand(m, "生成随机字符串...");
     m->addSeparator();
+    c.removeHtml = addCommand(m, "去掉HTML代码");
     c.removeForumCodes = addCommand(m, "去掉UBB代码");
     m->addSeparator();
     c.toTraditionalNow = addCommand(m, "立即转换成繁体字");

@@ -71,6 +71,7 @@ struct Commands {
     QMenu* toolsMenu;
     QAction* statistics;           // "文字统计信息"
     QAction* randomStrings;        // "生成随机字符串..."
+    QAction* removeHtml;           // "去掉HTML代码"
     QAction* removeForumCodes;     // "去掉UBB代码"
     QAction* toTraditionalNow;     // "立即转换成繁体字"
     QAction* toSimplifiedNow;      // "立即转换成简体字"

@@ -2,6 +2,7 @@
 // rewrite the editor's text without typesetting it. The rewriting itself is the core's.
 #include <QCursor>
 
+#include "batch/htmltotext.h"
 #include "engine/scriptconversion.h"
 #include "shell/backgroundwork.h"
 #include "shell/editor.h"
@@ -68,6 +69,7 @@ void MainWindow::connectTextTools() {
     const auto whole = [this](QAction* action, std::string (*tool)(std::string_view)) {
         connect(action, &QAction::triggered, this, [this, tool] { rewriteWholeText(tool); });
     };
+    whole(c.removeHtml, &batch::HtmlToText);
     whole(c.removeForumCodes, &tools::removeBracketedCodes);
     whole(c.removeBlankLines, &tools::removeBlankLines);
     whole(c.removeSpaces, &tools::removeHalfWidthSpaces);

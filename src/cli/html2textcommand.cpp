@@ -1,0 +1,14 @@
+#include "html2textcommand.h"
+
+#include "batch/htmltotext.h"
+#include "textjob.h"
+
+namespace lumetta::cli {
+
+int runHtml2TextCommand(const Arguments& arguments) {
+    return runTextJob(
+        arguments, [](std::string_view text) { return batch::HtmlToText(text); },
+        InputKind::WebPage);
+}
+
+}  // namespace lumetta::cli

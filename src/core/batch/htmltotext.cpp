@@ -1,0 +1,149 @@
+#include "batch/htmltotext.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <utility>
+
+#include "text/gb18030.h"
+
+namespace lumetta::batch {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+char asciiLower(char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+// Whether `pattern` (lower case) is at byte index `at`, letters in either case. The text
+// bytes compared are ASCII once the first one starts a character, so a double-byte
+// character's letter-coded trail byte never takes part in a match.
+bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
+    if (text.size() - at < pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (asciiLower(text[at + i]) != pattern[i]) return false;
+    return true;
+}
+
+// Byte index of the first match of `pattern` at or after `from`, or npos. The pattern's
+// first byte lies inside no character and is no letter, so a plain byte search for it finds
+// the only places where a match can start.
+std::size_t findIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from) {
+    assert(!pattern.empty() && text::isSynchronisingByte(static_cast<unsigned char>(pattern[0])));
+    for (std::size_t at = text.find(pattern[0], from); at != npos;
+         at = text.find(pattern[0], at + 1)) {
+        if (matchesAt(text, at, pattern)) return at;
+    }
+    return npos;
+}
+
+// Rewrites a text in place from front to back, for steps whose output is never longer than
+// what they have read: what is written never overtakes what is still to be read.
+class Compactor {
+public:
+    explicit Compactor(std::string& text) : m_text(text) {}
+
+    // Keeps text[from, to), which lies at or after everything written so far.
+    void keep(std::size_t from, std::size_t to) {
+        if (from != m_written)
+            std::copy(m_text.begin() + from, m_text.begin() + to, m_text.begin() + m_written);
+        m_written += to - from;
+    }
+
+    void write(std::string_view bytes) {
+        std::copy(bytes.begin(), bytes.end(), m_text.begin() + m_written);
+        m_written += bytes.size();
+    }
+
+    void finish() { m_text.resize(m_written); }
+
+private:
+    std::string& m_text;
+    std::size_t m_written = 0;
+};
+
+// Drops every block from `open` through the first `close` after it. Each search goes on from
+// the end of the previous block, never again over the kept text.
+void removeBlocks(std::string& text, std::string_view open, std::string_view close) {
+    Compactor out(text);
+    std::size_t read = 0;
+    while (true) {
+        const std::size_t start = findIgnoringCase(text, open, read);
+        if (start == npos) break;
+        out.keep(read, start);
+        const std::size_t end = findIgnoringCase(text, close, start + open.size());
+        read = end == npos ? text.size() : end + close.size();
+    }
+    out.keep(read, text.size());
+    out.finish();
+}
+
+// Left to right, non-overlapping; a replacement is not scanned again. The replacement must
+// not be longer than the pattern.
+void replaceAllIn(std::string& text, std::string_view pattern, std::string_view replacement) {
+    assert(replacement.size() <= pattern.size());
+    Compactor out(text);
+    std::size_t read = 0;
+    for (std::size_t at = findIgnoringCase(text, pattern, 0); at != npos;
+         at = findIgnoringCase(text, pattern, read)) {
+        out.keep(read, at);
+        out.write(replacement);
+        read = at + pattern.size();
+    }
+    out.keep(read, text.size());
+    out.finish();
+}
+
+void stripTagsIn(std::string& text) {
+    Compactor out(text);
+    std::size_t read = 0;
+    while (true) {
+        const std::size_t open = text.find('<', read);
+        if (open == npos) break;
+        const std::size_t close = text.find('>', open + 1);
+        // With no ">" left, no later "<" has one either: the rest is text.
+        if (close == npos) break;
+        out.keep(read, open);
+        read = close + 1;
+    }
+    out.keep(read, text.size());
+    out.finish();
+}
+
+// In this order: a later entry may match what an earlier one leaves ("<b\nr>" is a line break
+// once the LF is gone, and so is "<br&gt;" once the entity is decoded).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kReplacements{{
+    {"&nbsp;", " "},
+    {"&gt;", ">"},
+    {"\n", ""},
+    {"\t", ""},
+    {"<br>", "\r\n"},
+    {"<br />", "\r\n"},
+    {"<br/>", "\r\n"},
+    {"</p>", "\r\n\r\n"},
+    {"</div>", "\r\n\r\n"},
+}};
+
+}  // namespace
+
+std::string HtmlToText(std::string_view html) {
+    std::string text(html);
+    removeBlocks(text, "<script", "</script>");
+    removeBlocks(text, "<style", "</style>");
+    for (const auto& [pattern, replacement] : kReplacements)
+        replaceAllIn(text, pattern, replacement);
+    stripTagsIn(text);
+    // The ends of comments whose opening part went with a tag.
+    replaceAllIn(text, "-->", "");
+    return text;
+}
+
+std::string StripTags(std::string_view text) {
+    std::string stripped(text);
+    stripTagsIn(stripped);
+    return stripped;
+}
+
+}  // namespace lumetta::batch

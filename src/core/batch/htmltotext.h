@@ -1,0 +1,26 @@
+#pragma once
+// The plain text of a web page's source, for the batch run and the editor's "去掉HTML代码".
+//
+// Engine text in (GB18030 bytes, CR LF), engine text out. Markup is matched without regard
+// to ASCII letter case; every other byte is copied unchanged. Every mark the steps look for
+// starts with "<", "&", "-", LF or TAB, bytes that lie inside no GB18030 character, so a mark
+// is only ever found where a character starts. Each step is one pass over the text.
+
+#include <string>
+#include <string_view>
+
+namespace lumetta::batch {
+
+// In this order: drops every block from "<script" through the first "</script>" after it,
+// then every block from "<style" through the first "</style>" after it (an unclosed block
+// drops the rest of the text: it is script or style); turns "&nbsp;" into a space and "&gt;"
+// into ">"; deletes every LF and TAB (so a source CR LF leaves its CR); turns "<br>",
+// "<br />" and "<br/>" into CR LF and "</p>" and "</div>" into two CR LF; strips the tags
+// (StripTags); deletes every "-->". No other entity is decoded.
+std::string HtmlToText(std::string_view html);
+
+// The text without its tags: each run from a "<" through the first ">" after it goes. A ">"
+// with no "<" before it stays, and so does the rest of the text from a "<" with no ">" after it.
+std::string StripTags(std::string_view text);
+
+}  // namespace lumetta::batch
