@@ -14,12 +14,7 @@ using namespace lumetta::app;
 
 namespace {
 
-template <typename Button>
-Button* control(QDialog& dialog, const char* name) {
-    auto* found = dialog.findChild<Button*>(QString::fromUtf8(name));
-    if (!found) qFatal("no control %s", name);
-    return found;
-}
+using testing::control;
 
 QAbstractButton* box(QDialog& d, const char* name) {
     return control<QAbstractButton>(d, name);

@@ -16,17 +16,13 @@
 #include "shell/alwaysontop.h"
 #include "tools/randomstringwindow.h"
 #include "tools/statisticswindow.h"
+#include "windowtesting.h"
 
 using namespace lumetta::app;
 
 namespace {
 
-template <typename Control>
-Control* control(QWidget& window, const char* name) {
-    auto* found = window.findChild<Control*>(QString::fromUtf8(name));
-    if (!found) qFatal("no control %s", name);
-    return found;
-}
+using testing::control;
 
 QPushButton* button(QWidget& window, const char* caption) {
     return control<QPushButton>(window, caption);

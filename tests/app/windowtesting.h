@@ -101,6 +101,14 @@ private:
     QTimer m_poll;
 };
 
+// The child of `window` of that object name; a missing one ends the test program at once.
+template <typename Control>
+Control* control(QWidget& window, const char* name) {
+    auto* found = window.findChild<Control*>(QString::fromUtf8(name));
+    if (!found) qFatal("no control %s", name);
+    return found;
+}
+
 inline std::unique_ptr<MainWindow> startWindow(const QStringList& arguments = {}) {
     auto window = std::make_unique<MainWindow>();
     window->startUp(arguments);
