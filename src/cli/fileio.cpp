@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "io/atomicfile.h"
+
 namespace lumetta::cli {
 
 namespace {
@@ -39,37 +41,6 @@ bool readAll(int fd, std::string& bytes, std::string& error) {
     }
     bytes.resize(filled);
     return true;
-}
-
-bool writeAll(int fd, std::string_view bytes, std::string& error) {
-    while (!bytes.empty()) {
-        const ssize_t count = write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            error = reasonOf(errno);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// A new file beside `target`, created exclusively so that no other file is ever touched.
-int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created,
-                          std::string& error) {
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string stem = ".";
-    stem += target.filename().string();
-    stem += ".lumetta-" + std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        created = folder / (stem + std::to_string(attempt));
-        const int fd = open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
-    }
-    error = reasonOf(errno);
-    return -1;
 }
 
 }  // namespace
@@ -134,43 +105,8 @@ bool InputBytes::readStandardInput(std::string& error) {
     return readAll(STDIN_FILENO, m_buffer, error);
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    std::filesystem::path target = path;
-    std::error_code linkError;
-    // Through a symbolic link: the link stays and the file it points to gets the new content.
-    if (std::filesystem::is_symlink(target, linkError)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, linkError);
-        if (!linkError) target = resolved;
-    }
-    struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
-        error = reasonOf(EISDIR);
-        return false;
-    }
-
-    std::filesystem::path temporary;
-    const int fd = createTemporaryBeside(target, temporary, error);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes, error);
-    if (ok && exists && fchmod(fd, existing.st_mode & 07777) != 0) {
-        error = reasonOf(errno);
-        ok = false;
-    }
-    if (close(fd) != 0 && ok) {
-        error = reasonOf(errno);
-        ok = false;
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = reasonOf(errno);
-        ok = false;
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
-}
-
 bool writeStandardOutput(std::string_view bytes, std::string& error) {
-    return writeAll(STDOUT_FILENO, bytes, error);
+    return io::writeAll(STDOUT_FILENO, bytes, error);
 }
 
 }  // namespace lumetta::cli

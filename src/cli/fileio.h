@@ -36,11 +36,6 @@ private:
     std::string m_buffer;
 };
 
-// Replaces the file at `path` as a whole: the bytes go into a new file in the same folder,
-// which is then renamed over `path`, so that a reader sees the old or the new content and a
-// failed write leaves the old file intact. An existing file keeps its permissions.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
-
 bool writeStandardOutput(std::string_view bytes, std::string& error);
 
 }  // namespace lumetta::cli

@@ -9,6 +9,7 @@
 #include "diagnostics.h"
 #include "encodingchoice.h"
 #include "fileio.h"
+#include "io/atomicfile.h"
 
 namespace lumetta::cli {
 
@@ -31,7 +32,7 @@ bool readInput(const std::string& path, InputBytes& bytes) {
 bool writeOutput(const Arguments& arguments, std::string_view bytes) {
     std::string reason;
     if (arguments.outputPath) {
-        if (writeFileAtomically(*arguments.outputPath, bytes, reason)) return true;
+        if (io::writeFileAtomically(*arguments.outputPath, bytes, reason)) return true;
         printError("cannot write " + *arguments.outputPath + ": " + reason);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "io/atomicfile.h"
 #include "support/temporaryfolder.h"
 
 namespace lumetta::cli {
@@ -50,7 +51,7 @@ TEST_F(FileIoTest, ReplacesAFileKeepingItsPermissionsAndLeavingNoTemporaryFile) 
     put(target, "old content that is longer");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     std::string error;
-    ASSERT_TRUE(writeFileAtomically(target, "new", error)) << error;
+    ASSERT_TRUE(io::writeFileAtomically(target, "new", error)) << error;
     EXPECT_EQ(contents(target), "new");
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -61,7 +62,7 @@ TEST_F(FileIoTest, WritesThroughASymbolicLink) {
     put(path("real.txt"), "old");
     fs::create_symlink("real.txt", path("link.txt"));
     std::string error;
-    ASSERT_TRUE(writeFileAtomically(path("link.txt"), "new", error)) << error;
+    ASSERT_TRUE(io::writeFileAtomically(path("link.txt"), "new", error)) << error;
     EXPECT_TRUE(fs::is_symlink(path("link.txt")));
     EXPECT_EQ(contents(path("real.txt")), "new");
 }
@@ -77,7 +78,7 @@ TEST_F(FileIoTest, WriteFailuresSayWhyAndLeaveNothingBehind) {
     fs::create_directory(path("sub"));
     for (const auto& testCase : cases) {
         std::string error;
-        EXPECT_FALSE(writeFileAtomically(testCase.target, "text", error)) << testCase.target;
+        EXPECT_FALSE(io::writeFileAtomically(testCase.target, "text", error)) << testCase.target;
         EXPECT_EQ(error, testCase.reason) << testCase.target;
     }
     EXPECT_EQ(entryCount(), 1u);  // only "sub"

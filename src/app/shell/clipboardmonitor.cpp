@@ -22,18 +22,13 @@ QString clipboardText() {
 
 }  // namespace
 
-void MainWindow::putOnClipboard(const QString& text) {
-    putOwnTextOnClipboard(text);
-}
-
 void MainWindow::showBalloon(const QString& html) {
     QToolTip::showText(QCursor::pos() + QPoint(-20, -30), html, this);
 }
 
 void MainWindow::ToggleCopyToTypeset() {
     m_copyToTypeset = !m_copyToTypeset;
-    const QSignalBlocker quietAction(m_commands.copyToTypeset);
-    m_commands.copyToTypeset->setChecked(m_copyToTypeset);
+    setTickedQuietly(m_commands.copyToTypeset, m_copyToTypeset);
     const QSignalBlocker quietButton(m_lowerQuickBar->copyToTypesetButton);
     m_lowerQuickBar->copyToTypesetButton->setChecked(m_copyToTypeset);
     // The passage on the clipboard now is not typeset; only later copies are.

@@ -91,6 +91,12 @@ struct Commands {
     QAction* keepBreaks;   // "不修正换行"
 };
 
+// Ticks or unticks `action` without firing it: for showing a state, not changing it.
+inline void setTickedQuietly(QAction* action, bool ticked) {
+    const QSignalBlocker quiet(action);
+    action->setChecked(ticked);
+}
+
 // Builds the menu bar of `window`, fills `toolbar` and makes the two pop-up menus.
 Commands createCommands(QMainWindow* window, QToolBar* toolbar);
 

@@ -16,15 +16,6 @@
 
 namespace lumetta::app {
 
-namespace {
-
-void setTickedQuietly(QAction* action, bool ticked) {
-    const QSignalBlocker quiet(action);
-    action->setChecked(ticked);
-}
-
-}  // namespace
-
 void MainWindow::LoadConfiguration() {
     m_loaded = config::readAppSettings(m_config.read());
     const config::AppSettings& s = m_loaded;

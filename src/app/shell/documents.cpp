@@ -186,12 +186,16 @@ void MainWindow::OpenDocument() {
     if (!path.isEmpty()) LoadFile(path);
 }
 
+void MainWindow::reportUnreadable(const QString& path, const QString& reason) {
+    showWarning(this, QStringLiteral("无法打开文件"),
+                QStringLiteral("无法打开文件 %1：%2").arg(path, reason));
+}
+
 void MainWindow::LoadFile(const QString& path) {
     ReadText read = runWithoutFreezing(this, QFileInfo(path).size() >= kLargeFile,
                                        [&path] { return readTextFile(path); });
     if (!read.error.isEmpty()) {
-        showWarning(this, QStringLiteral("无法打开文件"),
-                    QStringLiteral("无法打开文件 %1：%2").arg(path, read.error));
+        reportUnreadable(path, read.error);
         return;
     }
     m_currentFilePath = path;
@@ -251,8 +255,7 @@ void MainWindow::dropFiles(const QStringList& paths) {
                                        [&paths] { return readTextFile(paths.front()); });
     const QStringList rest = paths.mid(1);
     if (!read.error.isEmpty()) {
-        showWarning(this, QStringLiteral("无法打开文件"),
-                    QStringLiteral("无法打开文件 %1：%2").arg(paths.front(), read.error));
+        reportUnreadable(paths.front(), read.error);
         dropFiles(rest);
         return;
     }

@@ -11,6 +11,7 @@
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
+#include "shell/ownclipboard.h"
 
 namespace lumetta::app {
 
@@ -73,12 +74,12 @@ void MainWindow::connectEditorCommands() {
 }
 
 void MainWindow::CutWholeText() {
-    putOnClipboard(m_editor->toPlainText());
+    putOwnTextOnClipboard(m_editor->toPlainText());
     clearEditor();
 }
 
 void MainWindow::CopyWholeText() {
-    putOnClipboard(m_editor->toPlainText());
+    putOwnTextOnClipboard(m_editor->toPlainText());
 }
 
 void MainWindow::PasteWholeText() {

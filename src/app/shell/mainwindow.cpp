@@ -21,12 +21,6 @@ namespace lumetta::app {
 
 namespace {
 
-// Keeps a pair of flags in step without firing the action again.
-void setTicked(QAction* action, bool ticked) {
-    const QSignalBlocker quiet(action);
-    action->setChecked(ticked);
-}
-
 QRect toQRect(const Rect& r) {
     return {r.left, r.top, r.width, r.height};
 }
@@ -224,12 +218,12 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::ToggleAlwaysOnTop() {
     const bool onTop = !isAlwaysOnTop(this);
     setAlwaysOnTop(this, onTop);
-    setTicked(m_commands.alwaysOnTop, onTop);
+    setTickedQuietly(m_commands.alwaysOnTop, onTop);
 }
 
 void MainWindow::toggleStrip(bool& shown, QAction* tick, QWidget* strip) {
     shown = !shown;
-    setTicked(tick, shown);
+    setTickedQuietly(tick, shown);
     strip->setVisible(shown);
     LayoutMainWindow();
 }
@@ -256,7 +250,7 @@ void MainWindow::ToggleFindReplaceBar() {
 
 void MainWindow::ToggleEditingEnvironment() {
     m_options.saveEditorState = !m_options.saveEditorState;
-    setTicked(m_commands.saveEditingState, m_options.saveEditorState);
+    setTickedQuietly(m_commands.saveEditingState, m_options.saveEditorState);
     m_upperQuickBar->showOptions(m_options);
 }
 

@@ -161,8 +161,6 @@ private:
     void restoreEditingEnvironment(const config::EditingEnvironment& editing);
     void finishTypesetRun(const QString& result);
     void completeTypesetRun();
-    // Puts a result on the clipboard, marked as the program's own write.
-    void putOnClipboard(const QString& text);
     void showBalloon(const QString& html);
     void connectClipboardMonitor();
     void createTray();
@@ -177,6 +175,7 @@ private:
     // Asks whether to save changed text first; false when the asking command must stop.
     bool settleUnsavedChanges(const QString& title);
     void dropFiles(const QStringList& paths);
+    void reportUnreadable(const QString& path, const QString& reason);
 
     engine::TypesetOptions m_options;
     engine::EngineState m_engineState;  // the program's one engine state

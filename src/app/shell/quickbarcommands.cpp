@@ -12,15 +12,6 @@
 
 namespace lumetta::app {
 
-namespace {
-
-void setTicked(QAction* action, bool ticked) {
-    const QSignalBlocker quiet(action);
-    action->setChecked(ticked);
-}
-
-}  // namespace
-
 void MainWindow::SyncOptionControls() {
     config::NormaliseOptions(m_options);
     const engine::TypesetOptions& o = m_options;
@@ -35,7 +26,7 @@ void MainWindow::SyncOptionControls() {
         ticked = m_commands.doubleBreak;
     // Unblocked: the exclusive group unticks the others (only `triggered` acts on them).
     ticked->setChecked(true);
-    setTicked(m_commands.saveEditingState, o.saveEditorState);
+    setTickedQuietly(m_commands.saveEditingState, o.saveEditorState);
 }
 
 void MainWindow::OpenOptionsDialog() {

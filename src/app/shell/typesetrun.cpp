@@ -12,6 +12,7 @@
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
+#include "shell/ownclipboard.h"
 #include "shell/progressreporter.h"
 #include "shell/statusbar.h"
 
@@ -35,7 +36,7 @@ bool MainWindow::startTypesetRun() {
     m_commands.typesetButton->setEnabled(false);
     m_clock.start();
     showStatus(QStringLiteral("正在排版，稍等……"));
-    m_progressBar->setRange(0, 0);
+    m_progressBar->setRange(0, 200);
     m_progressBar->setValue(0);
     m_findReplaceBar->setEnabled(false);
 
@@ -53,7 +54,6 @@ bool MainWindow::startTypesetRun() {
             [bar = m_progressBar] { bar->setValue(std::min(bar->value() + 1, bar->maximum())); });
     connect(reporter, &ProgressReporter::restarted, m_progressBar,
             [bar = m_progressBar] { bar->setValue(0); });
-    m_progressBar->setRange(0, 200);
 
     const QString input = m_editor->toPlainText();
     const engine::TypesetOptions options = m_options;
@@ -79,20 +79,12 @@ void MainWindow::completeTypesetRun() {
     m_editor->setEnabled(true);
     // Disabling the editor took its focus away; the user goes on typing where they were.
     m_editor->setFocus();
-    bool onClipboard = false;
-    if (m_options.copyAfterRun) {
-        putOnClipboard(m_editor->toPlainText());
-        onClipboard = true;
-    }
-    if (m_options.cutAfterRun) {
-        putOnClipboard(m_editor->toPlainText());
-        clearEditor();
-        onClipboard = true;
-    }
-    if (ResultToClipboard) {
-        if (!onClipboard) putOnClipboard(m_editor->toPlainText());
-        ResultToClipboard = false;
-    }
+    // Copy, cut and a result asked for by the monitor or ALT+Q all put the same text on the
+    // clipboard: it is read from the editor once.
+    if (m_options.copyAfterRun || m_options.cutAfterRun || ResultToClipboard)
+        putOwnTextOnClipboard(m_editor->toPlainText());
+    if (m_options.cutAfterRun) clearEditor();
+    ResultToClipboard = false;
     showStatus(QStringLiteral("就绪"));
     m_statusBar->setText(1, QStringLiteral("排版耗时%1毫秒").arg(m_clock.elapsed()));
     m_progressLabel->hide();
@@ -114,10 +106,8 @@ void MainWindow::completeTypesetRun() {
 
 void MainWindow::toggleOneKeyTypesetting() {
     m_oneKeyTypesetting = !m_oneKeyTypesetting;
-    for (QAction* tick : {m_commands.oneKeyTypesetting, m_trayOneKey}) {
-        const QSignalBlocker quiet(tick);
-        tick->setChecked(m_oneKeyTypesetting);
-    }
+    for (QAction* tick : {m_commands.oneKeyTypesetting, m_trayOneKey})
+        setTickedQuietly(tick, m_oneKeyTypesetting);
     if (m_oneKeyTypesetting)
         showInformation(this, QStringLiteral("友情提示"), QStringLiteral("一键排版快捷键: ALT+Q"));
 }

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "io/atomicfile.h"
 #include "text/gb18030.h"
 
 namespace lumetta::config {
@@ -73,38 +73,6 @@ void report(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new file beside `path` for writing; the name holds the process id and a counter
-// so that two savers never share it.
-int createTemporaryBeside(const std::string& path, std::string& temporaryPath) {
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath =
-            path + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 }  // namespace
 
 IniFile IniFile::fromBytes(std::string_view bytes) {
@@ -148,37 +116,10 @@ bool IniFile::load(const std::string& path, IniFile& out, std::string* error) {
 }
 
 bool IniFile::save(const std::string& path, std::string* error) const {
-    std::string temporaryPath;
-    const int fd = createTemporaryBeside(path, temporaryPath);
-    if (fd < 0) {
-        report(error, errnoText());
-        return false;
-    }
-    // A file the user has made private stays private.
-    struct stat old {};
-    bool ok = ::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes()) && ::fsync(fd) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && ::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (!ok) {
-        ::unlink(temporaryPath.c_str());
-        report(error, std::strerror(failure));
-        return false;
-    }
-    // Makes the rename itself durable; a folder that cannot be synced does not undo the save.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    std::string reason;
+    if (io::writeFileAtomically(path, bytes(), reason, io::Durability::Synced)) return true;
+    report(error, std::move(reason));
+    return false;
 }
 
 std::string IniFile::bytes() const {
