@@ -64,6 +64,7 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
 
     QMenu* typeset = bar->addMenu(QStringLiteral("排版(&R)"));
     c.typeset = addCommand(typeset, "执行(&G)", false, QKeySequence(Qt::Key_F5));
+    c.batchTypesetting = addCommand(typeset, "批量排版(&L)...");
     typeset->addSeparator();
     c.typesetOptions =
         addCommand(typeset, "排版设置(&O)...", false, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -81,6 +82,12 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
     c.lowerQuickBar = addCommand(show, "显示功能快捷栏(下)", true);
 
     QMenu* other = bar->addMenu(QStringLiteral("其它(&A)"));
+    c.about = addCommand(other, "关于&ZEMBRA VAREZIROVE...");
+    other->addSeparator();
+    c.visitWebSite = addCommand(other, "访问官方网站...");
+    c.discussion = addCommand(other, "参与排版软件的讨论(&C)...");
+    c.support = addCommand(other, "捐助...");
+    other->addSeparator();
     c.checkForUpdates = addCommand(other, "联网时检查新版本", true);
     other->addSeparator();
     c.restoreDefaults = addCommand(other, "恢复默认配置(&R)");
@@ -88,7 +95,7 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
 
 void buildToolbar(QToolBar* toolbar, Commands& c) {
     toolbar->setObjectName(QStringLiteral("导航按钮"));
-    // Thirteen positions share the 416 pixels before the news box: small captions under
+    // The positions share the 416 pixels before the news box: small captions under
     // small icons fit them, and the 39 pixels of the row.
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar->setIconSize(QSize(16, 16));
@@ -101,6 +108,7 @@ void buildToolbar(QToolBar* toolbar, Commands& c) {
     c.copySelection = toolbarOnly(toolbar, "复制");
     c.paste = toolbarOnly(toolbar, "粘贴");
     c.typesetButton = toolbarOnly(toolbar, "排版");
+    c.openWebPage = toolbarOnly(toolbar, "网页");
     c.cutSelection->setEnabled(false);
     c.copySelection->setEnabled(false);
     // The positions in order; a null action stands for a separator. "网页" joins with its
@@ -126,6 +134,7 @@ void buildToolbar(QToolBar* toolbar, Commands& c) {
         {c.typesetButton, "排版", "开始排版(快捷键F5)", "format-justify-fill",
          QStyle::SP_MediaPlay},
         {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
+        {c.openWebPage, "网页", "打开网页", "internet-web-browser", QStyle::SP_DriveNetIcon},
         {c.alwaysOnTop, "置顶", "总在最前", "go-top", QStyle::SP_TitleBarShadeButton},
         {nullptr, nullptr, nullptr, nullptr, QStyle::SP_CustomBase},
         {c.typesetOptions, "选项", "排版选项", "preferences-system",

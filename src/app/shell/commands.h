@@ -35,6 +35,7 @@ struct Commands {
     QAction* signatures;      // "首尾签名(&Q)..."
     // "排版(&R)"
     QAction* typeset;            // "执行(&G)", F5
+    QAction* batchTypesetting;   // "批量排版(&L)...": the batch window
     QAction* typesetOptions;     // "排版设置(&O)...", Ctrl+P, also the toolbar's "选项"
     QAction* oneKeyTypesetting;  // "一键排版(&Q)", also the toolbar's hidden "一键"
     QAction* copyToTypeset;      // "复制即排版(&N)"
@@ -45,6 +46,10 @@ struct Commands {
     QAction* upperQuickBar;  // "显示功能快捷栏(上)"
     QAction* lowerQuickBar;  // "显示功能快捷栏(下)"
     // "其它(&A)"
+    QAction* about;            // "关于&ZEMBRA VAREZIROVE...": the about window
+    QAction* visitWebSite;     // "访问官方网站..."
+    QAction* discussion;       // "参与排版软件的讨论(&C)..."
+    QAction* support;          // "捐助...": the support dialog
     QAction* checkForUpdates;  // "联网时检查新版本"
     QAction* restoreDefaults;  // "恢复默认配置(&R)"
     // toolbar only
@@ -52,6 +57,7 @@ struct Commands {
     QAction* copySelection;  // "复制": follows the selection
     QAction* paste;          // "粘贴": follows the clipboard
     QAction* typesetButton;  // "排版", index 10
+    QAction* openWebPage;    // "网页": the open-web-page window
 
     // The editor's context menu
     QMenu* contextMenu;
