@@ -65,6 +65,16 @@ TEST_F(ConfigLocationTest, AWritableFileBesideTheProgramIsUsedUnlessLumettaConfi
     EXPECT_EQ(configFilePath(given), "/elsewhere.ini");
 }
 
+TEST_F(ConfigLocationTest, TheBatchOutputFolderLiesBesideANamedOrPortableConfigOnly) {
+    const fs::path documents = "/home/someone/Documents";
+    ConfigLocationContext given = context();
+    EXPECT_EQ(defaultBatchOutputFolder(given, documents), documents / "批量排版默认文件夹");
+    put(m_program / "config.ini", "[doradevozi]\n");
+    EXPECT_EQ(defaultBatchOutputFolder(given, documents), m_program / "批量排版默认文件夹");
+    given.lumettaConfig = "/tmp/test/config.ini";
+    EXPECT_EQ(defaultBatchOutputFolder(given, documents), "/tmp/test/批量排版默认文件夹");
+}
+
 TEST_F(ConfigLocationTest, AFolderNamedConfigIniBesideTheProgramIsNoConfiguration) {
     fs::create_directory(m_program / "config.ini");
     EXPECT_EQ(configFilePath(context()), "/home/someone/.config/lumetta/config.ini");

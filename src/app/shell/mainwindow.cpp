@@ -255,7 +255,7 @@ void MainWindow::ToggleEditingEnvironment() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_runActive) {
+    if (engineBusy()) {
         // The engine cannot be stopped halfway; close as soon as the run has finished.
         m_closeWhenRunEnds = true;
         showStatus(QStringLiteral("排版完成后将关闭窗口……"));

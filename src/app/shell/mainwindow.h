@@ -50,6 +50,10 @@ public:
     // touched; the request is declined (false) and the status bar says so.
     bool startTypesetRun();
     bool typesetRunActive() const { return m_runActive; }
+    // The engine for a batch run, or null while an editor run works. Until the batch hands it
+    // back, editor runs are declined as while a run works, and closing waits for it.
+    engine::EngineState* acquireEngineForBatch();
+    void releaseEngineFromBatch();
     void toggleOneKeyTypesetting();
     void clearEditor();
     // Set by the clipboard monitor and the ALT+Q hot key just before they start a run.
@@ -226,6 +230,8 @@ private:
     QMenu* m_trayMenu = nullptr;
     QAction* m_trayOneKey = nullptr;  // "一键排版", ticked with "一键排版(&Q)"
     bool m_runActive = false;
+    bool m_batchHoldsEngine = false;
+    bool engineBusy() const { return m_runActive || m_batchHoldsEngine; }
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;
     QThread* m_worker = nullptr;

@@ -19,9 +19,10 @@
 namespace lumetta::app {
 
 bool MainWindow::startTypesetRun() {
-    if (m_runActive) {
+    if (engineBusy()) {
         // The engine keeps state of its own and must never run twice at once.
-        showStatus(QStringLiteral("正在排版，请等本次排版完成后再试"));
+        showStatus(m_batchHoldsEngine ? QStringLiteral("正在批量排版，请等批量排版完成后再试")
+                                      : QStringLiteral("正在排版，请等本次排版完成后再试"));
         return false;
     }
     m_runActive = true;
@@ -101,6 +102,17 @@ void MainWindow::completeTypesetRun() {
     delete std::exchange(m_worker, nullptr);
     m_runActive = false;
     emit typesetRunFinished();
+    if (m_closeWhenRunEnds) close();
+}
+
+engine::EngineState* MainWindow::acquireEngineForBatch() {
+    if (engineBusy()) return nullptr;
+    m_batchHoldsEngine = true;
+    return &m_engineState;
+}
+
+void MainWindow::releaseEngineFromBatch() {
+    m_batchHoldsEngine = false;
     if (m_closeWhenRunEnds) close();
 }
 

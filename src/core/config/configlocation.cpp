@@ -55,4 +55,13 @@ std::filesystem::path configFilePath(const ConfigLocationContext& context) {
     return base / "lumetta" / "config.ini";
 }
 
+std::filesystem::path defaultBatchOutputFolder(const ConfigLocationContext& context,
+                                               const std::filesystem::path& documentsFolder) {
+    const std::filesystem::path config = configFilePath(context);
+    const bool besideConfig =
+        !context.lumettaConfig.empty() ||
+        (!context.programDirectory.empty() && config.parent_path() == context.programDirectory);
+    return (besideConfig ? config.parent_path() : documentsFolder) / "批量排版默认文件夹";
+}
+
 }  // namespace lumetta::config

@@ -26,4 +26,10 @@ inline std::filesystem::path configFilePath() {
     return configFilePath(currentConfigLocationContext());
 }
 
+// The batch window's default output folder, "批量排版默认文件夹": beside config.ini when that
+// is named by LUMETTA_CONFIG or lies beside the program (portable use), else in
+// `documentsFolder`, the user's documents folder.
+std::filesystem::path defaultBatchOutputFolder(const ConfigLocationContext& context,
+                                               const std::filesystem::path& documentsFolder);
+
 }  // namespace lumetta::config

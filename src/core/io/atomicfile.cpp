@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace lumetta::io {
 
@@ -39,6 +38,10 @@ void syncFolder(const std::filesystem::path& folder) {
     close(fd);
 }
 
+std::string systemError() {
+    return std::strerror(errno);
+}
+
 }  // namespace
 
 bool writeAll(int fd, std::string_view bytes, std::string& error) {
@@ -46,7 +49,7 @@ bool writeAll(int fd, std::string_view bytes, std::string& error) {
         const ssize_t count = write(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR) continue;
-            error = std::strerror(errno);
+            error = systemError();
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
@@ -54,48 +57,93 @@ bool writeAll(int fd, std::string_view bytes, std::string& error) {
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         Durability durability) {
-    std::filesystem::path target = path;
+AtomicFileWriter::~AtomicFileWriter() {
+    abandon();
+}
+
+bool AtomicFileWriter::open(const std::string& path, std::string& error) {
+    abandon();
+    m_target = path;
     std::error_code linkError;
-    if (std::filesystem::is_symlink(target, linkError)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, linkError);
-        if (!linkError) target = resolved;
+    if (std::filesystem::is_symlink(m_target, linkError)) {
+        const std::filesystem::path resolved =
+            std::filesystem::weakly_canonical(m_target, linkError);
+        if (!linkError) m_target = resolved;
     }
     struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) {
+    m_targetExisted = stat(m_target.c_str(), &existing) == 0;
+    if (m_targetExisted && S_ISDIR(existing.st_mode)) {
         error = std::strerror(EISDIR);
         return false;
     }
+    m_targetMode = existing.st_mode & 07777;
+    m_written = 0;
+    m_fd = createTemporaryBeside(m_target, m_temporary, error);
+    return m_fd >= 0;
+}
 
-    std::filesystem::path temporary;
-    const int fd = createTemporaryBeside(target, temporary, error);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes, error);
+bool AtomicFileWriter::append(std::string_view bytes, std::string& error) {
+    if (!isOpen()) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    if (writeAll(m_fd, bytes, error)) {
+        m_written += bytes.size();
+        return true;
+    }
+    // What an earlier append wrote stays whole; the part of this one goes.
+    if (ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 ||
+        lseek(m_fd, static_cast<off_t>(m_written), SEEK_SET) < 0) {
+        abandon();
+    }
+    return false;
+}
+
+bool AtomicFileWriter::commit(std::string& error, Durability durability) {
+    if (!isOpen()) {
+        error = std::strerror(EBADF);
+        return false;
+    }
+    bool ok = true;
     // A file the user has made private stays private.
-    if (ok && exists && fchmod(fd, existing.st_mode & 07777) != 0) {
-        error = std::strerror(errno);
+    if (m_targetExisted && fchmod(m_fd, m_targetMode) != 0) {
+        error = systemError();
         ok = false;
     }
-    if (ok && durability == Durability::Synced && fsync(fd) != 0) {
-        error = std::strerror(errno);
+    if (ok && durability == Durability::Synced && fsync(m_fd) != 0) {
+        error = systemError();
         ok = false;
     }
+    const int fd = m_fd;
+    m_fd = -1;
     if (close(fd) != 0 && ok) {
-        error = std::strerror(errno);
+        error = systemError();
         ok = false;
     }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
+    if (ok && std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        error = systemError();
         ok = false;
     }
     if (!ok) {
-        unlink(temporary.c_str());
+        unlink(m_temporary.c_str());
         return false;
     }
-    if (durability == Durability::Synced) syncFolder(target.parent_path());
+    if (durability == Durability::Synced) syncFolder(m_target.parent_path());
     return true;
+}
+
+void AtomicFileWriter::abandon() {
+    if (!isOpen()) return;
+    close(m_fd);
+    m_fd = -1;
+    unlink(m_temporary.c_str());
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         Durability durability) {
+    AtomicFileWriter writer;
+    return writer.open(path, error) && writer.append(bytes, error) &&
+           writer.commit(error, durability);
 }
 
 }  // namespace lumetta::io
