@@ -13,7 +13,8 @@ run_tests() {
     (cd "$dir" && ctest --output-on-failure -j "$(nproc)" "$@")
 }
 
-install_packages
+# Real Chinese web pages (UTF-8) for the batch tests of the command line.
+install_packages debian-reference-zh-cn
 
 build_tree "$lumetta_root/build"
 run_tests "$lumetta_root/build"

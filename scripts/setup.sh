@@ -17,9 +17,10 @@ package_installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
+# install_packages [EXTRA PACKAGE...]: the build's packages and the extra ones.
 install_packages() {
     local missing=() package
-    for package in "${lumetta_packages[@]}"; do
+    for package in "${lumetta_packages[@]}" "$@"; do
         package_installed "$package" || missing+=("$package")
     done
     ((${#missing[@]} == 0)) && return 0

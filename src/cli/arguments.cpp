@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     R"(Usage: lumetta-cli [typeset] [OPTIONS] [FILE...]
+       lumetta-cli [typeset] [SOURCE OPTIONS] --output-dir DIR [--merge] FILE...
        lumetta-cli options [SOURCE OPTIONS]
        lumetta-cli convert --to traditional|simplified [ENCODING OPTIONS] [-o FILE] [FILE]
        lumetta-cli stats [ENCODING OPTIONS] [-o FILE] [FILE]
@@ -41,6 +42,13 @@ Encoding options:
   --output-encoding same|gbk|gb18030|utf-8
                            output encoding (default same: the input's encoding and line
                            ends, but UTF-8 when writing to a terminal)
+
+Batch options (typesetting only; FILE must end in .txt, .htm or .html, any case):
+  --output-dir DIR         typeset every FILE into DIR (created if missing) as NAME.txt,
+                           web pages reduced to their text first; each output in the
+                           encoding and line ends of its input; an existing file is replaced
+  --merge                  one output instead, named after the first FILE that has
+                           content, holding every result in order (in its encoding)
 
 Other options:
   --passes N               typeset N times in all; quote pairing starts afresh before
@@ -194,7 +202,7 @@ std::string setScriptTarget(Arguments& arguments, std::string_view value) {
 constexpr unsigned kOptionSource = kTypeset | kOptions;
 constexpr unsigned kTextInOut = kTypeset | kConvert | kStats | kHtml2Text;
 
-const std::array<OptionSpec, 14> kOptionSpecs{{
+const std::array<OptionSpec, 16> kOptionSpecs{{
     {"--config", true, kOptionSource,
      [](Arguments& a, std::string_view v) {
          a.configPath = v;
@@ -235,6 +243,17 @@ const std::array<OptionSpec, 14> kOptionSpecs{{
          return std::string();
      }},
     {"--to", true, kConvert, setScriptTarget},
+    {"--output-dir", true, kTypeset,
+     [](Arguments& a, std::string_view v) {
+         if (v.empty()) return std::string("--output-dir needs a folder");
+         a.outputDir = v;
+         return std::string();
+     }},
+    {"--merge", false, kTypeset,
+     [](Arguments& a, std::string_view) {
+         a.merge = true;
+         return std::string();
+     }},
     {"--help", false, kTypeset | kConvert | kOptions | kStats | kHtml2Text,
      [](Arguments& a, std::string_view) {
          a.command = Command::Help;
@@ -242,18 +261,26 @@ const std::array<OptionSpec, 14> kOptionSpecs{{
      }},
 }};
 
-// Planned for later: named here so that they are refused as such rather than as unknown.
-constexpr std::array<std::string_view, 2> kNotYetAvailable{"--output-dir", "--merge"};
-
-bool isNotYetAvailable(std::string_view word) {
-    return std::find(kNotYetAvailable.begin(), kNotYetAvailable.end(), word) !=
-           kNotYetAvailable.end();
-}
-
 const OptionSpec* findOptionSpec(std::string_view name) {
     for (const OptionSpec& spec : kOptionSpecs)
         if (spec.name == name) return &spec;
     return nullptr;
+}
+
+// A batch names its inputs and writes its outputs by theirs, one pass each, in each input's
+// own encoding.
+std::string checkBatch(const Arguments& arguments) {
+    if (!arguments.outputDir) return arguments.merge ? "--merge needs --output-dir" : "";
+    if (arguments.outputPath) return "--output-dir and -o exclude one another";
+    if (arguments.passes != 1) return "--passes does not apply with --output-dir";
+    if (arguments.inputEncoding != InputEncoding::Auto ||
+        arguments.outputEncoding != OutputEncoding::Same)
+        return "--output-dir detects each file's encoding and keeps it: no --encoding or "
+               "--output-encoding";
+    if (arguments.inputPaths.empty()) return "--output-dir needs FILE arguments";
+    for (const std::string& path : arguments.inputPaths)
+        if (path == "-") return "--output-dir cannot take standard input: it has no name";
+    return {};
 }
 
 std::string checkCompleteness(const Arguments& arguments) {
@@ -272,6 +299,7 @@ std::string checkCompleteness(const Arguments& arguments) {
             if (arguments.inputPaths.size() > 1) return "html2text takes at most one FILE";
             break;
         case Command::Typeset:
+            return checkBatch(arguments);
         case Command::Help:
             break;
     }
@@ -286,10 +314,6 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     std::size_t index = 0;
     if (!args.empty()) {
         const std::string& first = args.front();
-        if (isNotYetAvailable(first)) {
-            result.error = first + " is not available yet";
-            return result;
-        }
         if (first == "typeset" || first == "convert" || first == "options" || first == "stats" ||
             first == "html2text") {
             arguments.command = first == "typeset"     ? Command::Typeset
@@ -317,8 +341,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         const std::string_view name = arg.substr(0, equals);
         const OptionSpec* spec = findOptionSpec(name == "-h" ? std::string_view("--help") : name);
         if (!spec) {
-            result.error = isNotYetAvailable(name) ? std::string(name) + " is not available yet"
-                                                   : "unknown option " + std::string(name);
+            result.error = "unknown option " + std::string(name);
             return result;
         }
         if (!(spec->commands & commandBit(arguments.command))) {

@@ -45,6 +45,8 @@ struct Arguments {
     OutputEncoding outputEncoding = OutputEncoding::Same;
     int passes = 1;
     std::optional<std::string> outputPath;
+    std::optional<std::string> outputDir;  // a batch into this folder
+    bool merge = false;                    // the batch's results in one file
     std::vector<std::string> inputPaths;  // none, or "-": standard input
 
     std::optional<ScriptTarget> convertTo;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "batchcommand.h"
 #include "convertcommand.h"
 #include "diagnostics.h"
 #include "fileio.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     const Arguments& arguments = parsed.arguments;
     switch (arguments.command) {
         case Command::Typeset:
-            return runTypesetCommand(arguments);
+            return arguments.outputDir ? runBatchCommand(arguments) : runTypesetCommand(arguments);
         case Command::Convert:
             return runConvertCommand(arguments);
         case Command::Options:

@@ -5,6 +5,7 @@
 #include "config/configlocation.h"
 #include "config/inifile.h"
 #include "config/optionsconfig.h"
+#include "diagnostics.h"
 #include "text/codec.h"
 
 namespace lumetta::cli {
@@ -79,6 +80,19 @@ std::string signatureFromArgument(std::string_view utf8) {
         withCrLf += utf8[i];
     }
     return text::utf8ToGb18030(withCrLf);
+}
+
+bool resolveTypesetOptions(const Arguments& arguments, engine::TypesetOptions& options) {
+    ResolvedOptions resolved;
+    std::string error;
+    if (!resolveOptions(arguments, resolved, error)) {
+        printError(error);
+        return false;
+    }
+    const bool convertsScript = resolved.options.toTraditional || resolved.options.toSimplified;
+    if (convertsScript && !checkScriptConversion()) return false;
+    options = resolved.options;
+    return true;
 }
 
 }  // namespace lumetta::cli

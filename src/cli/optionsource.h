@@ -20,6 +20,10 @@ struct ResolvedOptions {
 // `error` then names the file and the reason.
 bool resolveOptions(const Arguments& arguments, ResolvedOptions& resolved, std::string& error);
 
+// resolveOptions for the typesetting commands: false, with the reason on standard error, when
+// the options cannot be had or ask for a script conversion that does not work here.
+bool resolveTypesetOptions(const Arguments& arguments, engine::TypesetOptions& options);
+
 // A signature given on the command line (UTF-8, line breaks as typed) as a template for the
 // engine: GB18030, each line break CR LF. The two characters "\n" stay as they are.
 std::string signatureFromArgument(std::string_view utf8);

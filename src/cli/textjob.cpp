@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/htmltotext.h"
 #include "diagnostics.h"
 #include "encodingchoice.h"
 #include "fileio.h"
@@ -63,7 +64,10 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
             }
             format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage);
             std::string decoded;
-            if (format) decoded = text::decodeText(raw.view(), *format);
+            if (format)
+                decoded = text::decodeText(raw.view(), kind == InputKind::WebPage
+                                                           ? batch::pageSourceFormat(*format)
+                                                           : *format);
             result = transform(format ? std::string_view(decoded) : raw.view());
         }
         std::string encoded =

@@ -10,22 +10,16 @@
 namespace lumetta::cli {
 
 int runTypesetCommand(const Arguments& arguments) {
-    ResolvedOptions resolved;
-    std::string error;
-    if (!resolveOptions(arguments, resolved, error)) {
-        printError(error);
-        return kExitFileError;
-    }
-    const bool convertsScript = resolved.options.toTraditional || resolved.options.toSimplified;
-    if (convertsScript && !checkScriptConversion()) return kExitFileError;
+    engine::TypesetOptions options;
+    if (!resolveTypesetOptions(arguments, options)) return kExitFileError;
 
     engine::EngineState state;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
     return runTextJob(arguments, [&](std::string_view text) {
-        std::string result = engine::typesetText(text, resolved.options, state, progress);
+        std::string result = engine::typesetText(text, options, state, progress);
         for (int pass = 2; pass <= arguments.passes; ++pass) {
             state.quotes.reset();
-            result = engine::typesetText(result, resolved.options, state, progress);
+            result = engine::typesetText(result, options, state, progress);
         }
         return result;
     });

@@ -56,6 +56,13 @@ TEST(ParseArguments, ValidCommandLines) {
         {{"--defaults"},
          with(typeset(), [](Arguments& a) { a.optionBase = OptionBase::Defaults; })},
         {{"--none"}, with(typeset(), [](Arguments& a) { a.optionBase = OptionBase::None; })},
+        {{"--output-dir", "输出", "--merge", "a.txt", "b.HTML"},
+         with(typeset(),
+              [](Arguments& a) {
+                  a.outputDir = "输出";
+                  a.merge = true;
+                  a.inputPaths = {"a.txt", "b.HTML"};
+              })},
         // Field names and configuration keys both name a flag; the order is kept.
         {{"--set", "fixQuotes=1", "--set", "\xE5\xBC\x95\xE5\x8F\xB7\xE4\xBF\xAE\xE6\xAD\xA3=0",
           "--set=trimParagraphs=1"},  // 引号修正
@@ -172,10 +179,16 @@ TEST(ParseArguments, UsageErrors) {
         {{"options", "a.txt"}, "options takes no FILE"},
         {{"options", "-o", "x"}, "does not apply to the options command"},
         {{"options", "--passes", "2"}, "does not apply to the options command"},
-        // Planned commands and options are refused, never half done.
-        {{"--output-dir", "out"}, "--output-dir is not available yet"},
-        {{"--output-dir=out"}, "--output-dir is not available yet"},
-        {{"--merge"}, "--merge is not available yet"},
+        // A batch names its files and writes each in its own encoding, once.
+        {{"--output-dir", "out"}, "--output-dir needs FILE arguments"},
+        {{"--output-dir", "out", "-"}, "cannot take standard input"},
+        {{"--output-dir", "", "a.txt"}, "--output-dir needs a folder"},
+        {{"--merge", "a.txt"}, "--merge needs --output-dir"},
+        {{"--output-dir", "out", "-o", "x", "a.txt"}, "exclude one another"},
+        {{"--output-dir", "out", "--passes", "2", "a.txt"}, "--passes does not apply"},
+        {{"--output-dir", "out", "--encoding", "gbk", "a.txt"}, "no --encoding"},
+        {{"--output-dir", "out", "--output-encoding", "utf-8", "a.txt"}, "no --encoding"},
+        {{"html2text", "--output-dir", "out", "a.html"}, "does not apply to the html2text"},
         {{"stats", "a.txt", "b.txt"}, "stats takes at most one FILE"},
         {{"html2text", "a.html", "b.html"}, "html2text takes at most one FILE"},
         {{"html2text", "--defaults"}, "does not apply to the html2text command"},

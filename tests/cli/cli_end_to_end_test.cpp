@@ -428,15 +428,15 @@ TEST_F(CliTest, StatsPrintsTheWindowsSixLines) {
 }
 
 TEST_F(CliTest, Html2TextKeepsThePagesTextOnly) {
-    // The page's LF line ends come back as LF; a source line end keeps its CR, as in the
-    // editor's "去掉HTML代码".
+    // The page's LF line ends go as a browser ignores them; the breaks of <p>, <br> and
+    // </div> come back as the page's LF.
     const std::string head =
         "<!DOCTYPE html>\n<html><head><META charset=\"utf-8\">\n"
         "<style>\nbody { color: red; }\n</style>\n<script type=\"text/javascript\">\n"
         "var s = \"<b>\"";
     const std::string body =
         ";\n</script>\n</head><body><p>第一段&nbsp;文字</p><div>第二<br>段</div></body></html>\n";
-    const std::string expected = "\r\r\r\r第一段 文字\n\n第二\n段\n\n\r";
+    const std::string expected = "第一段 文字\n\n第二\n段\n\n";
 
     const RunResult fromFile = run({"html2text", put("page.html", head + body).string()});
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
@@ -470,6 +470,119 @@ TEST_F(CliTest, OptionsListsEveryFlagWithItsKeyAndValue) {
     const std::string rest{std::istreambuf_iterator<char>(lines), {}};
     EXPECT_NE(rest.find("signaturesEnabled"), std::string::npos) << rest;
     EXPECT_NE(rest.find("\"头\\n尾\""), std::string::npos) << rest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Batch: --output-dir
+
+TEST_F(CliTest, ABatchWritesOneOutputPerFileAndReportsWhatItCouldNotTake) {
+    fs::create_directory(path("in"));
+    const std::string gbk = put("in/a.txt", "\xC4\xE3\xBA\xC3\r\n\xCA\xC0\xBD\xE7").string();
+    const std::string page = put("in/b.HTM", "<p>你好</p><script>x</script>世界\n").string();
+    const std::string empty = put("in/empty.txt", "").string();
+    const std::string other = put("in/c.text", "你好").string();
+    const std::string missing = path("in/missing.txt").string();
+    const fs::path out = path("out/x/y");  // created with its parents
+
+    const RunResult result =
+        run({"--defaults", "--output-dir", out.string(), gbk, page, empty, other, gbk, missing});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    for (const std::string& part : {"skipping " + other + ": only", "skipping " + gbk + ": it is named twice",
+                                    "cannot read " + missing})
+        EXPECT_NE(result.err.find(part), std::string::npos) << result.err;
+
+    EXPECT_EQ(contents(out / "a.txt"),
+              kIndentGbk + "\xC4\xE3\xBA\xC3\r\n" + kIndentGbk + "\xCA\xC0\xBD\xE7");
+    EXPECT_EQ(contents(out / "b.txt"), kIndentUtf8 + "你好\n" + kIndentUtf8 + "世界");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 2) << "nothing for empty.txt";
+
+    const RunResult clean = run({"--defaults", "--output-dir", out.string(), gbk, page});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+}
+
+TEST_F(CliTest, AMergedBatchIsNamedAfterTheFirstFileWithContent) {
+    fs::create_directory(path("in"));
+    const std::string empty = put("in/0.txt", "").string();
+    const std::string first = put("in/1.html", "<p>天地</p>").string();
+    const std::string second = put("in/2.txt", "玄黄\n").string();
+    const fs::path out = path("out");
+    const RunResult result =
+        run({"--defaults", "--output-dir", out.string(), "--merge", empty, first, second});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 1);
+    EXPECT_EQ(contents(out / "1.txt"), kIndentUtf8 + "天地" + kIndentUtf8 + "玄黄");
+}
+
+// The runs of Chinese characters in the text of a page (outside its tags, scripts and styles).
+std::vector<std::string> chineseRunsOfPage(const std::string& html) {
+    std::vector<std::string> runs;
+    std::string current;
+    bool inTag = false;
+    std::string_view skipUntil;
+    for (std::size_t i = 0; i < html.size();) {
+        if (!skipUntil.empty()) {
+            const std::size_t end = html.find(skipUntil, i);
+            i = end == std::string::npos ? html.size() : end + skipUntil.size();
+            skipUntil = {};
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(html[i]);
+        const bool chinese = byte == 0xE4 || (byte > 0xE4 && byte <= 0xE9);  // U+4E00..U+9FFF
+        if (!inTag && chinese && i + 3 <= html.size()) {
+            current.append(html, i, 3);
+            i += 3;
+            continue;
+        }
+        if (current.size() >= 3 * 4) runs.push_back(current);
+        current.clear();
+        if (html.compare(i, 7, "<script") == 0) skipUntil = "</script>";
+        if (html.compare(i, 6, "<style") == 0) skipUntil = "</style>";
+        if (html.compare(i, 4, "<!--") == 0) skipUntil = "-->";
+        if (html[i] == '<') inTag = true;
+        if (html[i] == '>') inTag = false;
+        ++i;
+    }
+    return runs;
+}
+
+TEST_F(CliTest, RealChineseWebPagesBecomeTheirText) {
+    const fs::path pages = "/usr/share/debian-reference";
+    std::vector<std::string> inputs;
+    if (fs::is_directory(pages))
+        for (const auto& entry : fs::directory_iterator(pages))
+            if (entry.path().string().ends_with(".zh-cn.html")) inputs.push_back(entry.path());
+    if (inputs.empty()) GTEST_SKIP() << "debian-reference-zh-cn is not installed";
+    std::sort(inputs.begin(), inputs.end());
+
+    std::vector<std::string> args{"--defaults", "--output-dir", path("out").string()};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const RunResult result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    for (const std::string& input : inputs) {
+        const fs::path output = path("out") / (fs::path(input).stem().string() + ".txt");
+        const std::string text = contents(output);
+        ASSERT_FALSE(text.empty()) << output;
+        for (const char* markup : {"<p", "<div", "</", "<a ", "<script", "<style", "-->"})
+            EXPECT_EQ(text.find(markup), std::string::npos) << output << " holds " << markup;
+        const std::vector<std::string> runs = chineseRunsOfPage(contents(input));
+        EXPECT_FALSE(runs.empty()) << input;
+        for (const std::string& run : runs)
+            EXPECT_NE(text.find(run), std::string::npos) << output << " lost " << run;
+    }
+
+    args[2] = path("merged").string();
+    args.insert(args.begin() + 3, "--merge");
+    const RunResult merged = run(args);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const fs::path expectedName = fs::path(inputs.front()).stem().string() + ".txt";
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("merged")), {}), 1);
+    std::string all;
+    for (const std::string& input : inputs)
+        all += contents(path("out") / (fs::path(input).stem().string() + ".txt"));
+    EXPECT_EQ(contents(path("merged") / expectedName).size(), all.size());
 }
 
 // ---------------------------------------------------------------------------------------------

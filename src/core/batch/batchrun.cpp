@@ -38,7 +38,8 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     observer.initialising();
     const bool webPage = row.kind == FileKind::WebPage;
     const text::TextFormat inputFormat = text::detectFormat(raw, webPage);
-    std::string input = text::decodeText(raw, inputFormat);
+    std::string input =
+        text::decodeText(raw, webPage ? pageSourceFormat(inputFormat) : inputFormat);
     std::string().swap(raw);
     if (webPage) input = HtmlToText(input);
     observer.converting();

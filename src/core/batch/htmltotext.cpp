@@ -146,4 +146,10 @@ std::string StripTags(std::string_view text) {
     return stripped;
 }
 
+text::TextFormat pageSourceFormat(const text::TextFormat& fileFormat) {
+    text::TextFormat asWritten = fileFormat;
+    asWritten.crLf = true;  // decodeText then leaves every line end as it is
+    return asWritten;
+}
+
 }  // namespace lumetta::batch

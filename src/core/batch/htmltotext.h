@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/codec.h"
+
 namespace lumetta::batch {
 
 // In this order: drops every block from "<script" through the first "</script>" after it,
@@ -18,6 +20,11 @@ namespace lumetta::batch {
 // "<br />" and "<br/>" into CR LF and "</p>" and "</div>" into two CR LF; strips the tags
 // (StripTags); deletes every "-->". No other entity is decoded.
 std::string HtmlToText(std::string_view html);
+
+// How to decode a web page file of `fileFormat` for HtmlToText: with the page's own line ends.
+// HtmlToText deletes LFs as a browser ignores them; decoding a page with LF line ends to the
+// engine's CR LF first would leave a CR behind for each that the page never had.
+text::TextFormat pageSourceFormat(const text::TextFormat& fileFormat);
 
 // The text without its tags: each run from a "<" through the first ">" after it goes. A ">"
 // with no "<" before it stays, and so does the rest of the text from a "<" with no ">" after it.
