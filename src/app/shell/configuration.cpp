@@ -1,10 +1,10 @@
 // MainWindow's configuration family: reading config.ini into the window at start-up, writing
 // it back at exit, restoring the defaults and keeping the editor's text between sessions.
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include "config/optionsconfig.h"
+#include "io/atomicfile.h"
 #include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
@@ -135,13 +135,10 @@ void MainWindow::saveEditingEnvironment(config::AppSettings& s) {
     }
     const QString path = claim.fileName();
     claim.close();
-    QSaveFile file(path);
-    const std::string bytes = m_editor->engineText();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        showStatus(QStringLiteral("编辑现场无法保存：%1").arg(file.errorString()));
+    std::string reason;
+    if (!io::writeFileAtomically(QFile::encodeName(path).toStdString(), m_editor->engineText(),
+                                 reason, io::Durability::Synced)) {
+        showStatus(QStringLiteral("编辑现场无法保存：%1").arg(QString::fromLocal8Bit(reason.c_str())));
         QFile::remove(path);
         return;
     }

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStyle>
 
 #include "document/suggestfilename.h"
 #include "document/textlength.h"
+#include "io/atomicfile.h"
 #include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
 #include "shell/backgroundwork.h"
@@ -231,13 +231,12 @@ bool MainWindow::SaveDocument() {
     }
     const QString error =
         runWithoutFreezing(this, text.size() * 2 >= kLargeFile, [&text, &path, this] {
+            // Not QSaveFile: on a full disk its commit reports success and leaves an empty file.
             const std::string bytes = text::encodeText(toEngineText(text), m_format);
-            QSaveFile file(path);
-            const bool written = file.open(QIODevice::WriteOnly) &&
-                                 file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                     static_cast<qint64>(bytes.size()) &&
-                                 file.commit();
-            return written ? QString() : file.errorString();
+            std::string reason;
+            return io::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)
+                       ? QString()
+                       : QString::fromLocal8Bit(reason.c_str());
         });
     if (!error.isEmpty()) {
         showWarning(this, QStringLiteral("保存失败"),

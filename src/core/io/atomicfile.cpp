@@ -76,6 +76,12 @@ bool AtomicFileWriter::open(const std::string& path, std::string& error) {
         error = std::strerror(EISDIR);
         return false;
     }
+    // A rename would replace a file its owner has made read-only; writing it in place would
+    // not be allowed, so neither is replacing it.
+    if (m_targetExisted && access(m_target.c_str(), W_OK) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
     m_targetMode = existing.st_mode & 07777;
     m_written = 0;
     m_fd = createTemporaryBeside(m_target, m_temporary, error);

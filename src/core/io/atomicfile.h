@@ -17,8 +17,8 @@ enum class Durability {
 
 // One replacement of a file, written in pieces: open(), append() as often as needed, then
 // commit() puts it in place. A writer destroyed before commit() removes what it wrote, and the
-// target keeps its old content. An existing file keeps its permissions; a symbolic link stays
-// and the file it points to gets the new content.
+// target keeps its old content. An existing file keeps its permissions and is replaced only
+// when it may be written; a symbolic link stays and the file it points to gets the new content.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
