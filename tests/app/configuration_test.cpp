@@ -20,6 +20,8 @@ private slots:
     void editingEnvironmentSurvivesARestart();
     void editingEnvironmentKeepsTheAssociatedFile();
     void unwritableConfigIsReportedOnce();
+    void damagedConfigKeepsWhatItCanRead_data();
+    void damagedConfigKeepsWhatItCanRead();
 };
 
 void ConfigurationTest::firstStartWithoutFileGivesDefaults() {
@@ -196,6 +198,38 @@ void ConfigurationTest::unwritableConfigIsReportedOnce() {
     QCOMPARE(window->statusPanel()->text(0), QStringLiteral("就绪"));  // told once only
     QVERIFY(window->close());
     qunsetenv("LUMETTA_CONFIG");
+}
+
+void ConfigurationTest::damagedConfigKeepsWhatItCanRead_data() {
+    QTest::addColumn<QByteArray>("damage");
+    // Cut in the middle of a line and of a two-byte character.
+    QTest::newRow("truncated") << QByteArray("\xCA\xD7\xC7\xA9\xC3\xFB=\xBC\xD7\xD2");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 151 + 7) % 256);
+    QTest::newRow("binary") << binary;
+    QTest::newRow("huge") << QByteArray(24 * 1024 * 1024, '\x81') + "=" +
+                                 QByteArray(1024 * 1024, 'x') + "\r\n";
+}
+
+void ConfigurationTest::damagedConfigKeepsWhatItCanRead() {
+    QFETCH(QByteArray, damage);
+    testing::PrivateConfig config;
+    config.write({"版本=3.0.8", "显示导航按钮=0", "双换行=1", "未知的键=保留"});
+    {
+        QFile file(config.path());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(damage);
+    }
+    testing::MessageBoxAnswerer answers;
+    auto window = testing::startWindow();
+    QVERIFY(!window->commands().toolbar->isChecked());
+    QVERIFY(window->options().blankLineBetween);
+    QVERIFY(window->close());
+    window.reset();
+    QCOMPARE(config.value("显示导航按钮"), QStringLiteral("0"));
+    QCOMPARE(config.value("双换行"), QStringLiteral("1"));
+    QCOMPARE(config.value("未知的键"), QStringLiteral("保留"));
+    QCOMPARE(config.value("CONFIG1"), QStringLiteral("1"));
 }
 
 QTEST_MAIN(ConfigurationTest)
