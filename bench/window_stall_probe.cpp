@@ -19,45 +19,8 @@
 #include "shell/enginetext.h"
 #include "shell/mainwindow.h"
 #include "shell/statusbar.h"
+#include "stallprobe.h"
 #include "webcopygenerator.h"
-
-namespace {
-
-// The longest gap between two ticks of a 10 ms timer while it runs.
-class StallProbe {
-public:
-    StallProbe() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 gap = m_sinceTick.restart();
-            if (gap > m_longest) {
-                m_longest = gap;
-                m_longestEndedAt = m_sinceStart.elapsed();
-            }
-        });
-    }
-    void start() {
-        m_longest = 0;
-        m_sinceTick.start();
-        m_sinceStart.start();
-        m_timer.start(10);
-    }
-    qint64 stop() {
-        m_timer.stop();
-        return std::max(m_longest, m_sinceTick.elapsed());
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    QElapsedTimer m_sinceStart;
-    qint64 m_longest = 0;
-    qint64 m_longestEndedAt = 0;
-
-public:
-    qint64 longestEndedAt() const { return m_longestEndedAt; }
-};
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -81,7 +44,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
 
-    StallProbe probe;
+    lumetta::bench::StallProbe probe;
     QSet<int> progressSeen;
     QObject::connect(window.progressBar(), &QProgressBar::valueChanged,
                      [&progressSeen](int value) { progressSeen.insert(value); });

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "shell/alwaysontop.h"
+#include "shell/placement.h"
 
 namespace lumetta::app {
 
@@ -20,12 +21,6 @@ QGroupBox* groupBox(QWidget* parent, const char* title, int left, int top, int w
     auto* box = new QGroupBox(QString::fromUtf8(title), parent);
     box->setGeometry(left, top, width, height);
     return box;
-}
-
-// At its place, as wide as the design says or as its caption needs, whichever is more.
-void place(QWidget* widget, int left, int top, int width, int height) {
-    const QSize hint = widget->sizeHint();
-    widget->setGeometry(left, top, std::max(width, hint.width()), std::max(height, hint.height()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "shell/droppedfiles.h"
 #include "shell/enginetext.h"
 
 namespace lumetta::app {
@@ -81,34 +82,22 @@ bool Editor::event(QEvent* event) {
     return QPlainTextEdit::event(event);
 }
 
-namespace {
-
-QStringList localFiles(const QMimeData* data) {
-    QStringList paths;
-    if (!data->hasUrls()) return paths;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
-    return paths;
-}
-
-}  // namespace
-
 void Editor::dragEnterEvent(QDragEnterEvent* event) {
-    if (!localFiles(event->mimeData()).isEmpty())
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         QPlainTextEdit::dragEnterEvent(event);
 }
 
 void Editor::dragMoveEvent(QDragMoveEvent* event) {
-    if (!localFiles(event->mimeData()).isEmpty())
+    if (!droppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         QPlainTextEdit::dragMoveEvent(event);
 }
 
 void Editor::dropEvent(QDropEvent* event) {
-    const QStringList paths = localFiles(event->mimeData());
+    const QStringList paths = droppedLocalFiles(event->mimeData());
     if (paths.isEmpty()) {
         QPlainTextEdit::dropEvent(event);
         return;

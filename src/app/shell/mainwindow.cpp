@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QWindowStateChangeEvent>
 
+#include "batch/batchwindow.h"
 #include "config/configlocation.h"
 #include "platform/globalhotkeys.h"
 #include "shell/alwaysontop.h"
@@ -16,6 +17,7 @@
 #include "shell/mainwindowlayout.h"
 #include "shell/quickbars.h"
 #include "shell/statusbar.h"
+#include "web/newsbrowser.h"
 
 namespace lumetta::app {
 
@@ -36,6 +38,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_config(config::
 }
 
 MainWindow::~MainWindow() {
+    // A batch run works on the engine state, which is gone before child windows would be.
+    delete findChild<BatchWindow*>();
     // A run still working would write into destroyed widgets: wait for it.
     if (m_worker) {
         m_worker->wait();
@@ -62,7 +66,7 @@ void MainWindow::createWidgets() {
     QFont small = m_advertisement->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_advertisement->setFont(small);
-    m_newsBox = new QTextBrowser(m_client);
+    m_newsBox = new NewsBrowser(m_client);
     m_newsBox->setObjectName(QStringLiteral("超文本浏览框1"));
 
     m_progressLabel = new QLabel(QStringLiteral("\n进度"), m_client);
@@ -96,6 +100,7 @@ void MainWindow::connectCommands() {
     const Commands& c = m_commands;
     connect(c.typeset, &QAction::triggered, this, [this] { startTypesetRun(); });
     connect(c.typesetButton, &QAction::triggered, this, [this] { startTypesetRun(); });
+    connect(c.batchTypesetting, &QAction::triggered, this, [this] { OpenBatchWindow(*this); });
     connect(c.alwaysOnTop, &QAction::triggered, this, &MainWindow::ToggleAlwaysOnTop);
     connect(c.exit, &QAction::triggered, this, &QWidget::close);
     connect(c.wordWrap, &QAction::toggled, this, [this](bool wrap) {
@@ -127,6 +132,7 @@ void MainWindow::connectCommands() {
     connectQuickBars();
     connectClipboardMonitor();
     connectTextTools();
+    connectWebCommands();
     createTray();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::ToggleCopyToTypeset);
@@ -140,6 +146,7 @@ void MainWindow::startUp(const QStringList& arguments) {
     LoadConfiguration();
     registerHotKeys();
     CountStart();
+    StartNewsCheck();
     const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
     if (!arguments.isEmpty()) LoadFile(path);
     m_editor->setFocus();

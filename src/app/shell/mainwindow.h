@@ -34,6 +34,7 @@ class UpperQuickBar;
 class LowerQuickBar;
 class FindReplaceBar;
 class GlobalHotKeys;
+class NewsBox;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
     void SaveConfiguration();
     void RestoreDefaults();
     void CountStart();
+    // Asks the site for news now and every 100 s while the news box is hidden (no site: never).
+    void StartNewsCheck();
     void SyncOptionControls();
     void OpenOptionsDialog();
     void OpenSignatureDialog();
@@ -152,6 +155,7 @@ private:
     void chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines);
     void showEditorContextMenu(const QPoint& globalPosition);
     void connectTextTools();
+    void connectWebCommands();
     // Replaces the whole text by what `tool` makes of it (engine form), as one change.
     void rewriteWholeText(std::function<std::string(std::string_view)> tool);
     void rewriteSelection(tools::LetterCase target);
@@ -201,6 +205,7 @@ private:
     QLabel* m_loadingLabel = nullptr;
     QLabel* m_advertisement = nullptr;  // `广告`
     QTextBrowser* m_newsBox = nullptr;  // `超文本浏览框1`, shown once the site supplies news
+    NewsBox* m_news = nullptr;          // fills m_newsBox and sets m_newsBoxShown
 
     bool m_toolbarShown = false;
     bool m_upperQuickBarShown = false;

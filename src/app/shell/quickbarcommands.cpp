@@ -1,14 +1,16 @@
 // MainWindow's options family: the quick-bar buttons and radios that switch typesetting
-// options directly, the line-break menu of "合并换行", the options dialog, and
-// SyncOptionControls, which makes all of them show the options in force.
+// options directly, the line-break menu of "合并换行", the options dialog, the "说明" notice
+// of copy-to-typeset, and SyncOptionControls, which makes all of them show the options in force.
 #include <QCursor>
 
 #include "config/appsettings.h"
 #include "dialogs/optionsdialog.h"
 #include "dialogs/signaturedialog.h"
+#include "shell/alwaysontop.h"
 #include "shell/enginetext.h"
 #include "shell/mainwindow.h"
 #include "shell/quickbars.h"
+#include "web/mousebuttonaction.h"
 
 namespace lumetta::app {
 
@@ -123,6 +125,14 @@ void MainWindow::connectQuickBars() {
         if (pressed) o.copyAfterRun = false;
     });
     onToggle(lower->minimizeButton, [&o](bool pressed) { o.minimizeAfterRun = pressed; });
+    onLeftMouseButton(lower->explanationLabel, QEvent::MouseButtonPress, [this] {
+        showInformation(
+            this, QStringLiteral("复制即排版介绍"),
+            QStringLiteral(
+                "　　选中复制即排版后，软件会实时监控你系统的剪切板，当你复制了一段文字　\n"
+                "或者一篇文章后，软件会立即将该段文字按照软件设置好的方式进行排版，并自\n"
+                "动保存回剪切板。这时你直接粘贴即可。"));
+    });
 }
 
 }  // namespace lumetta::app

@@ -1,0 +1,44 @@
+#pragma once
+// StallProbe: how long the event loop stalled at worst while it ran, measured as the longest
+// gap between the ticks of a 10 ms timer. For the probes that check a window stays responsive.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+
+namespace lumetta::bench {
+
+class StallProbe {
+public:
+    StallProbe() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 gap = m_sinceTick.restart();
+            if (gap > m_longest) {
+                m_longest = gap;
+                m_longestEndedAt = m_sinceStart.elapsed();
+            }
+        });
+    }
+    void start() {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_sinceStart.start();
+        m_timer.start(10);
+    }
+    // The longest stall in milliseconds, the time since the last tick included.
+    qint64 stop() {
+        m_timer.stop();
+        return std::max(m_longest, m_sinceTick.elapsed());
+    }
+    // When the longest stall ended, in milliseconds after start().
+    qint64 longestEndedAt() const { return m_longestEndedAt; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_sinceStart;
+    qint64 m_longest = 0;
+    qint64 m_longestEndedAt = 0;
+};
+
+}  // namespace lumetta::bench

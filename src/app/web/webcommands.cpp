@@ -1,0 +1,61 @@
+// MainWindow's web family: the news box and its update check, the open-web-page window, the
+// about window, the links to the product's site and the support dialog.
+#include <QTextBrowser>
+
+#include "config/optionsconfig.h"
+#include "dialogs/supportdialog.h"
+#include "shell/alwaysontop.h"
+#include "shell/mainwindow.h"
+#include "web/aboutwindow.h"
+#include "web/machinecode.h"
+#include "web/machineidentity.h"
+#include "web/mousebuttonaction.h"
+#include "web/newsbox.h"
+#include "web/openwebpagewindow.h"
+#include "web/sitelinks.h"
+
+namespace lumetta::app {
+
+void MainWindow::connectWebCommands() {
+    const Commands& c = m_commands;
+    m_news = new NewsBox(m_newsBox, this);
+    connect(m_news, &NewsBox::shownChanged, this, [this](bool shown) {
+        m_newsBoxShown = shown;
+        LayoutMainWindow();
+    });
+    connect(c.about, &QAction::triggered, this, [this] {
+        const AlwaysOnTopSuspension suspended(this);
+        AboutWindow window(this, m_siteAddress);
+        window.exec();
+    });
+    connect(c.visitWebSite, &QAction::triggered, this,
+            [this] { openSitePage(this, m_siteAddress, kProductPagePath); });
+    connect(c.discussion, &QAction::triggered, this,
+            [this] { openSitePage(this, m_siteAddress, kForumPagePath); });
+    onLeftMouseButton(m_advertisement, QEvent::MouseButtonRelease,
+                      [this] { openSitePage(this, m_siteAddress, kProductPagePath); });
+    connect(c.support, &QAction::triggered, this, [this] {
+        SupportDialog dialog(this);
+        dialog.exec();
+    });
+    connect(c.openWebPage, &QAction::triggered, this, [this] {
+        OpenWebPageWindow window(this, [this](const QString& page) { setEditorText(page); });
+        window.exec();
+    });
+}
+
+void MainWindow::StartNewsCheck() {
+    if (m_siteAddress.trimmed().isEmpty()) return;  // no site: the machine is not even read
+    const MachineIdentity identity = readMachineIdentity();
+    const std::string machineCode = web::machineCode(identity.machineNumber);
+    const std::string hardwareIdentifier = web::hardwareIdentifier(identity.identificationTexts);
+    m_news->start(m_siteAddress, [this, machineCode, hardwareIdentifier] {
+        const auto count = m_config.read().value(config::kSection, config::kStartCounterKey);
+        return web::NewsQuery{.machineCode = machineCode,
+                              .launchCount = count ? *count : "0",
+                              .hardwareIdentifier = hardwareIdentifier,
+                              .checkForUpdates = m_commands.checkForUpdates->isChecked()};
+    });
+}
+
+}  // namespace lumetta::app
