@@ -47,7 +47,7 @@ struct Arguments {
     std::optional<std::string> outputPath;
     std::optional<std::string> outputDir;  // a batch into this folder
     bool merge = false;                    // the batch's results in one file
-    std::vector<std::string> inputPaths;  // none, or "-": standard input
+    std::vector<std::string> inputPaths;   // none, or "-": standard input
 
     std::optional<ScriptTarget> convertTo;
 

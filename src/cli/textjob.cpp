@@ -65,9 +65,8 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
             format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage);
             std::string decoded;
             if (format)
-                decoded = text::decodeText(raw.view(), kind == InputKind::WebPage
-                                                           ? batch::pageSourceFormat(*format)
-                                                           : *format);
+                decoded = kind == InputKind::WebPage ? batch::pageSource(raw.view(), *format)
+                                                     : text::decodeText(raw.view(), *format);
             result = transform(format ? std::string_view(decoded) : raw.view());
         }
         std::string encoded =

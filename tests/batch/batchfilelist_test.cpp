@@ -13,18 +13,12 @@ TEST(AcceptedFileKind, TakesTheThreeExtensionsInAnyCaseAndNothingElse) {
         const char* path;
         std::optional<FileKind> kind;
     } cases[] = {
-        {"/books/a.txt", FileKind::PlainText},
-        {"/books/a.TXT", FileKind::PlainText},
-        {"/books/a.Txt", FileKind::PlainText},
-        {"/books/a.htm", FileKind::WebPage},
-        {"/books/a.HTML", FileKind::WebPage},
-        {"/books/a.b.html", FileKind::WebPage},
-        {"/books/a.text", std::nullopt},
-        {"/books/a.txt.bak", std::nullopt},
-        {"/books/txt", std::nullopt},
-        {"/books.txt/readme", std::nullopt},
-        {"/books/a.", std::nullopt},
-        {"/books/章节.txt", FileKind::PlainText},
+        {"/books/a.txt", FileKind::PlainText}, {"/books/a.TXT", FileKind::PlainText},
+        {"/books/a.Txt", FileKind::PlainText}, {"/books/a.htm", FileKind::WebPage},
+        {"/books/a.HTML", FileKind::WebPage},  {"/books/a.b.html", FileKind::WebPage},
+        {"/books/a.text", std::nullopt},       {"/books/a.txt.bak", std::nullopt},
+        {"/books/txt", std::nullopt},          {"/books.txt/readme", std::nullopt},
+        {"/books/a.", std::nullopt},           {"/books/章节.txt", FileKind::PlainText},
     };
     for (const auto& testCase : cases)
         EXPECT_EQ(acceptedFileKind(testCase.path), testCase.kind) << testCase.path;
@@ -45,8 +39,8 @@ std::vector<std::string> paths(const BatchFileList& list) {
 
 TEST(BatchFileList, AddsAcceptedPathsOnceEachComparedExactly) {
     BatchFileList list;
-    EXPECT_EQ(list.addFiles({"/a/b/a.txt", "/b/a.txt", "/a/b/A.txt", "/a/b/a.txt", "/a/c.text",
-                             "/a/d.HTM"}),
+    EXPECT_EQ(list.addFiles(
+                  {"/a/b/a.txt", "/b/a.txt", "/a/b/A.txt", "/a/b/a.txt", "/a/c.text", "/a/d.HTM"}),
               4u);
     EXPECT_EQ(paths(list),
               (std::vector<std::string>{"/a/b/a.txt", "/b/a.txt", "/a/b/A.txt", "/a/d.HTM"}));

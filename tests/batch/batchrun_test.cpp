@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 // Records the steps a file went through, in order.
 class StepRecorder : public BatchFileObserver {
 public:
-    void fileRead(std::size_t byteCount) override { steps += "read" + std::to_string(byteCount) + " "; }
+    void fileRead(std::size_t byteCount) override {
+        steps += "read" + std::to_string(byteCount) + " ";
+    }
     void initialising() override { steps += "init "; }
     void converting() override { steps += "convert "; }
     std::string steps;
@@ -66,7 +68,8 @@ protected:
 };
 
 TEST_F(BatchRunTest, EachFileGetsItsOwnOutputInItsOwnEncodingAndLineEnds) {
-    const BatchRow rows[] = {row("a.txt", kGbkText), row("b.txt", kUtf8Text), row("c.html", kGbkPage)};
+    const BatchRow rows[] = {row("a.txt", kGbkText), row("b.txt", kUtf8Text),
+                             row("c.html", kGbkPage)};
     for (const BatchRow& each : rows) EXPECT_EQ(convert(each).outcome, FileOutcome::Converted);
     EXPECT_TRUE(m_run.finish().empty());
 
@@ -82,6 +85,23 @@ TEST_F(BatchRunTest, EachFileGetsItsOwnOutputInItsOwnEncodingAndLineEnds) {
     EXPECT_EQ(m_steps.steps, "read" + std::to_string(kGbkText.size()) + " init convert read" +
                                  std::to_string(kUtf8Text.size()) + " init convert read" +
                                  std::to_string(kGbkPage.size()) + " init convert ");
+}
+
+TEST_F(BatchRunTest, APagesSourceLineEndsLeaveNoStrayCarriageReturn) {
+    const std::string source =
+        "<html>\n<body>\n<p>日月\n盈昃</p>\n<div>辰宿</div>\n</body>\n</html>\n";
+    std::string crLfSource;
+    for (const char c : source) crLfSource += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const auto& [name, page] : {std::pair{std::string("lf.html"), source},
+                                     std::pair{std::string("crlf.htm"), crLfSource}}) {
+        EXPECT_EQ(convert(row(name, page)).outcome, FileOutcome::Converted);
+        const std::string text =
+            contents(std::string("out/") + name.substr(0, name.find('.')) + ".txt");
+        EXPECT_NE(text.find("日月盈昃"), std::string::npos) << name << ": " << text;
+        for (std::size_t at = text.find('\r'); at != std::string::npos;
+             at = text.find('\r', at + 1))
+            EXPECT_EQ(text[at + 1], '\n') << name << ": a stray CR at " << at << " in " << text;
+    }
 }
 
 TEST_F(BatchRunTest, MergingAppendsInOrderIntoTheFirstConvertedFilesNameAndFormat) {
@@ -155,8 +175,8 @@ TEST_F(BatchRunTest, AnInputInTheOutputFolderIsReplacedByItsOwnResult) {
     m_settings.outputFolder = path("in").string();
     const BatchRow same = row("a.txt", kGbkText);
     EXPECT_EQ(convert(same).outcome, FileOutcome::Converted);
-    EXPECT_EQ(contents("in/a.txt"),
-              text::encodeText(typesetAsTheRunDoes(kGbkText), {text::Encoding::Gb18030, false, true}));
+    EXPECT_EQ(contents("in/a.txt"), text::encodeText(typesetAsTheRunDoes(kGbkText),
+                                                     {text::Encoding::Gb18030, false, true}));
 }
 
 TEST_F(BatchRunTest, ALaterInputNamedLikeTheMergedOutputIsReadAsItWas) {
@@ -167,8 +187,10 @@ TEST_F(BatchRunTest, ALaterInputNamedLikeTheMergedOutputIsReadAsItWas) {
     convert(later);
     EXPECT_TRUE(m_run.finish().empty());
     std::string expected = typesetAsTheRunDoes(HtmlToText(kGbkPage));
-    expected += typesetAsTheRunDoes(text::decodeText(kUtf8Text, {text::Encoding::Utf8, false, false}));
-    EXPECT_EQ(contents("in/a.txt"), text::encodeText(expected, {text::Encoding::Gb18030, false, true}));
+    expected +=
+        typesetAsTheRunDoes(text::decodeText(kUtf8Text, {text::Encoding::Utf8, false, false}));
+    EXPECT_EQ(contents("in/a.txt"),
+              text::encodeText(expected, {text::Encoding::Gb18030, false, true}));
 }
 
 TEST_F(BatchRunTest, QuotePairingRunsOnAcrossFiles) {

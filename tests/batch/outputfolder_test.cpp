@@ -45,6 +45,7 @@ TEST(OutputPathFor, KeepsTheNameUpToItsLastDotAndEndsInTxt) {
         {"/out", "/in/第一章.Txt", "/out/第一章.txt"},
         {"/", "/in/a.htm", "/a.txt"},
         {"out", "a.htm", "out/a.txt"},
+        {"", "/in/a.htm", "a.txt"},
     };
     for (const auto& testCase : cases)
         EXPECT_EQ(outputPathFor(testCase.folder, testCase.input), testCase.output)

@@ -488,8 +488,9 @@ TEST_F(CliTest, ABatchWritesOneOutputPerFileAndReportsWhatItCouldNotTake) {
         run({"--defaults", "--output-dir", out.string(), gbk, page, empty, other, gbk, missing});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    for (const std::string& part : {"skipping " + other + ": only", "skipping " + gbk + ": it is named twice",
-                                    "cannot read " + missing})
+    for (const std::string& part :
+         {"skipping " + other + ": only", "skipping " + gbk + ": it is named twice",
+          "cannot read " + missing})
         EXPECT_NE(result.err.find(part), std::string::npos) << result.err;
 
     EXPECT_EQ(contents(out / "a.txt"),

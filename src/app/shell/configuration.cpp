@@ -138,7 +138,8 @@ void MainWindow::saveEditingEnvironment(config::AppSettings& s) {
     std::string reason;
     if (!io::writeFileAtomically(QFile::encodeName(path).toStdString(), m_editor->engineText(),
                                  reason, io::Durability::Synced)) {
-        showStatus(QStringLiteral("编辑现场无法保存：%1").arg(QString::fromLocal8Bit(reason.c_str())));
+        showStatus(
+            QStringLiteral("编辑现场无法保存：%1").arg(QString::fromLocal8Bit(reason.c_str())));
         QFile::remove(path);
         return;
     }

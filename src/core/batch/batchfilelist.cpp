@@ -86,9 +86,9 @@ void BatchFileList::clear() {
 }
 
 std::size_t BatchFileList::waitingCount() const {
-    return static_cast<std::size_t>(std::count_if(m_rows.begin(), m_rows.end(), [](const BatchRow& row) {
-        return row.state == RowState::Waiting;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_rows.begin(), m_rows.end(),
+                      [](const BatchRow& row) { return row.state == RowState::Waiting; }));
 }
 
 }  // namespace lumetta::batch

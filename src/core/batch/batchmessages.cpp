@@ -18,7 +18,8 @@ std::string elapsedText(std::chrono::milliseconds elapsed) {
     const long long minutes = tenths / 600 % 60;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%lld.%lld", tenths / 10 % 60, tenths % 10);
-    std::string text = std::to_string(hours) + "时" + std::to_string(minutes) + "分" + seconds + "秒";
+    std::string text =
+        std::to_string(hours) + "时" + std::to_string(minutes) + "分" + seconds + "秒";
     // The clean-ups the message expects: no zero minutes after the hour, no zero hour.
     if (const std::size_t at = text.find("时0分"); at != std::string::npos)
         text.replace(at, std::string_view("时0分").size(), "时");

@@ -23,8 +23,7 @@ RowState finalRowState(FileOutcome outcome) {
 }
 
 FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& settings,
-                                 engine::TypesetProgress& progress,
-                                 BatchFileObserver& observer) {
+                                 engine::TypesetProgress& progress, BatchFileObserver& observer) {
     FileResult result;
     std::string raw;
     if (!io::readWholeFile(row.path, raw, result.error)) {
@@ -38,8 +37,7 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     observer.initialising();
     const bool webPage = row.kind == FileKind::WebPage;
     const text::TextFormat inputFormat = text::detectFormat(raw, webPage);
-    std::string input =
-        text::decodeText(raw, webPage ? pageSourceFormat(inputFormat) : inputFormat);
+    std::string input = webPage ? pageSource(raw, inputFormat) : text::decodeText(raw, inputFormat);
     std::string().swap(raw);
     if (webPage) input = HtmlToText(input);
     observer.converting();

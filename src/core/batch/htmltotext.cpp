@@ -146,10 +146,16 @@ std::string StripTags(std::string_view text) {
     return stripped;
 }
 
-text::TextFormat pageSourceFormat(const text::TextFormat& fileFormat) {
+std::string pageSource(std::string_view raw, const text::TextFormat& fileFormat) {
     text::TextFormat asWritten = fileFormat;
     asWritten.crLf = true;  // decodeText then leaves every line end as it is
-    return asWritten;
+    std::string source = text::decodeText(raw, asWritten);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < source.size(); ++i)
+        if (source[i] != '\r' || i + 1 == source.size() || source[i + 1] != '\n')
+            source[kept++] = source[i];
+    source.resize(kept);
+    return source;
 }
 
 }  // namespace lumetta::batch

@@ -21,10 +21,11 @@ namespace lumetta::batch {
 // (StripTags); deletes every "-->". No other entity is decoded.
 std::string HtmlToText(std::string_view html);
 
-// How to decode a web page file of `fileFormat` for HtmlToText: with the page's own line ends.
-// HtmlToText deletes LFs as a browser ignores them; decoding a page with LF line ends to the
-// engine's CR LF first would leave a CR behind for each that the page never had.
-text::TextFormat pageSourceFormat(const text::TextFormat& fileFormat);
+// The source of a web page file (`raw`, of `fileFormat`) as engine text for HtmlToText, every
+// line end of the source a lone LF. HtmlToText deletes LFs as a browser ignores the source's
+// line ends; the CR of a CR LF, or the one that decoding to the engine's CR LF would add,
+// would stay behind in the text as a stray character.
+std::string pageSource(std::string_view raw, const text::TextFormat& fileFormat);
 
 // The text without its tags: each run from a "<" through the first ">" after it goes. A ">"
 // with no "<" before it stays, and so does the rest of the text from a "<" with no ">" after it.

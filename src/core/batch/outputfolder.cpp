@@ -23,7 +23,7 @@ std::string outputPathFor(std::string_view outputFolder, std::string_view inputP
     const std::string_view name = fileNameOf(inputPath);
     const std::size_t dot = name.rfind('.');
     std::string path(outputFolder);
-    if (path.empty() || path.back() != '/') path += '/';
+    if (!path.empty() && path.back() != '/') path += '/';
     path += name.substr(0, dot == std::string_view::npos ? name.size() : dot + 1);
     if (dot == std::string_view::npos) path += '.';
     path += "txt";

@@ -11,7 +11,8 @@ namespace lumetta::batch {
 bool EnsureOutputFolder(const std::string& folder, std::string& error);
 
 // The output of the input `inputPath` in `outputFolder`: the input's file name up to and
-// including its last "." followed by "txt", so that a.html and a.txt both give a.txt.
+// including its last "." followed by "txt", so that a.html and a.txt both give a.txt. An empty
+// folder is the current one, never the root.
 std::string outputPathFor(std::string_view outputFolder, std::string_view inputPath);
 
 }  // namespace lumetta::batch
