@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the typeset fuzzer into fuzz/out/typeset_fuzzer: the core library through the
-# project's own CMake files (so its list of sources lives in one place), compiled with clang
-# with coverage instrumentation and the address and undefined-behaviour sanitizers, then the
-# fuzz target linked against it (OpenCC is opened at run time).
+# Builds every fuzz target (fuzz/*_fuzzer.cpp) into fuzz/out/: the core library once, through
+# the project's own CMake files (so its list of sources lives in one place), compiled with
+# clang with coverage instrumentation and the address and undefined-behaviour sanitizers, then
+# each target linked against it (OpenCC is opened at run time). A target is linked again only
+# when it is older than its source, the shared checks or the library.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +12,12 @@ out="$here/out"
 build="$out/build"
 cxx=${CXX:-clang++-14}
 
-# Debug keeps the assertions; -O1 keeps the fuzzer fast enough.
+if ! command -v "$cxx" >/dev/null; then
+    # Debian's clang brings libFuzzer and the sanitizers' runtimes.
+    apt-get install -y clang-14
+fi
+
+# Debug keeps the assertions; -O1 keeps the fuzzers fast enough.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 common_flags="-O1 -g -fno-omit-frame-pointer $sanitize"
 
@@ -20,14 +26,20 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DBUILD_TESTING=OFF \
     -DENABLE_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$common_flags -fsanitize=fuzzer-no-link"
+    -DCMAKE_CXX_FLAGS="$common_flags -fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$build" --target lumetta_core -j2
 
-# shellcheck disable=SC2046,SC2086  # the flag lists are meant to split into words
-"$cxx" -std=c++20 $common_flags -fsanitize=fuzzer \
-    -I"$root/src/core" \
-    "$here/typeset_fuzzer.cpp" \
-    "$build/src/core/liblumetta_core.a" \
-    -ldl \
-    -o "$out/typeset_fuzzer"
-echo "built $out/typeset_fuzzer"
+library="$build/src/core/liblumetta_core.a"
+for source in "$here"/*_fuzzer.cpp; do
+    target="$out/$(basename "$source" .cpp)"
+    if [[ -x $target && $target -nt $source && $target -nt $here/fuzzchecks.h &&
+          $target -nt $library ]]; then
+        continue
+    fi
+    # shellcheck disable=SC2086  # the flag list is meant to split into words
+    "$cxx" -std=c++20 $common_flags -fsanitize=fuzzer \
+        -I"$root/src/core" -I"$here" \
+        "$source" "$library" -ldl \
+        -o "$target"
+    echo "built $target"
+done

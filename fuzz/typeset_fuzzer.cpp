@@ -4,16 +4,18 @@
 //   bytes 0 and 1  one bit per engine flag, in the order of kEngineFlags;
 //   byte 2         bit 0 signatures on (short templates with date macros), bit 1 batch mode,
 //                  bits 2 and 3 both set: the script conversions may run (see below),
-//                  bit 7 layout mode: only the layout flags, and a second run must change
-//                  nothing.
+//                  bit 7 layout mode: the default options (bit 0 of byte 0 off: the variant
+//                  that indents with ASCII spaces), and a second run must change nothing.
 // Every input is typeset, then its output typeset again on the same EngineState, so that the
 // second run strips the signatures the first one added and continues the quote pairing.
 //
-// Besides the sanitizers' findings, three properties abort the run when broken:
+// Besides the sanitizers' findings, these properties abort the run when broken:
+//   - text that is valid GB18030 comes out valid GB18030, whatever the options: no stage
+//     splits a character or leaves half of one behind;
 //   - all flags off, signatures off: the output is the input with A3 A0 and AA A5 turned into
 //     A1 A1, tabs deleted and trailing line breaks removed, nothing else (no byte lost);
-//   - layout mode (indent, trim, drop blank lines; signatures as chosen; tabs removed from
-//     the input first): typesetting the output again gives the same text;
+//   - layout mode: typesetting the output again gives the same text, both on the same
+//     EngineState and, without signatures, on a fresh one (as after a reset);
 //   - with a width conversion on, the one-walk conversion of the text equals the two
 //     conversions one after the other.
 //
@@ -26,8 +28,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,10 +37,14 @@
 #include "engine/typesetoptions.h"
 #include "engine/typesetprogress.h"
 #include "engine/widthconversion.h"
+#include "fuzzchecks.h"
 #include "text/textprimitives.h"
 
 namespace {
 
+using fuzzchecks::isValidGb18030;
+using fuzzchecks::require;
+using fuzzchecks::requireEqual;
 using lumetta::engine::TypesetOptions;
 
 // The sixteen flags the engine reads; the other four belong to the editor run and the shell.
@@ -77,14 +81,12 @@ Run decode(const std::uint8_t* data, std::size_t size) {
     run.layoutMode = control & kLayoutModeBit;
 
     if (run.layoutMode) {
-        run.options.indentParagraphs = true;
-        run.options.trimParagraphs = true;
-        run.options.fixLineBreaks = true;
+        run.options = lumetta::engine::defaultOptions();
         run.options.fullWidthIndent = flagBits & 1;
-        // Deleting a tab can join a stray A3 and A0 into the byte pair that the next run turns
-        // into a full-width space: a fixed point exists only for texts without tabs. The
-        // pass-through property covers tabs.
-        std::erase(run.text, '\t');
+        // In text that is no valid GB18030, deleting a tab can join a stray A3 and A0 into the
+        // byte pair that the next run turns into a full-width space: such text has a fixed
+        // point only without its tabs. In valid text a tab never lies between two halves.
+        if (!isValidGb18030(run.text)) std::erase(run.text, '\t');
     } else {
         for (std::size_t i = 0; i < kEngineFlags.size(); ++i)
             run.options.*kEngineFlags[i] = (flagBits >> i) & 1;
@@ -118,20 +120,6 @@ std::string passedThrough(std::string_view text) {
     return expected;
 }
 
-void printEscaped(const char* label, std::string_view bytes) {
-    std::fprintf(stderr, "%s (%zu bytes): \"", label, bytes.size());
-    for (const unsigned char byte : bytes) std::fprintf(stderr, "\\x%02X", byte);
-    std::fprintf(stderr, "\"\n");
-}
-
-void requireEqual(std::string_view actual, std::string_view expected, const char* property) {
-    if (actual == expected) return;
-    std::fprintf(stderr, "property broken: %s\n", property);
-    printEscaped("expected", expected);
-    printEscaped("actual  ", actual);
-    std::abort();
-}
-
 lumetta::engine::LocalTime fixedTime() {
     return {2026, 3, 5, 9, 7, 4};
 }
@@ -151,9 +139,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string second =
         lumetta::engine::typesetText(first, run.options, state, progress, run.batchMode);
 
+    if (isValidGb18030(run.text)) {
+        require(isValidGb18030(first), "valid GB18030 stays valid");
+        require(isValidGb18030(second), "valid GB18030 stays valid when typeset again");
+    }
     if (!anyEngineFlag(run.options) && !run.options.signaturesEnabled)
         requireEqual(first, passedThrough(run.text), "every stage off passes the text through");
-    if (run.layoutMode) requireEqual(second, first, "typesetting the output again changes nothing");
+    if (run.layoutMode) {
+        requireEqual(second, first, "typesetting the output again changes nothing");
+        if (!run.options.signaturesEnabled) {
+            lumetta::engine::EngineState freshState;
+            freshState.clock = fixedTime;
+            requireEqual(lumetta::engine::typesetText(first, run.options, freshState, progress,
+                                                      run.batchMode),
+                         first, "typesetting the output again after a reset changes nothing");
+        }
+    }
 
     const bool toHalf = run.options.fullToHalfWidth;
     const bool toFull = run.options.halfToFullWidth;
