@@ -65,20 +65,6 @@ bool isUtf16(std::string_view bytes, bool littleEndian) {
     return true;
 }
 
-std::string_view byteOrderMark(Encoding encoding) {
-    switch (encoding) {
-        case Encoding::Utf8:
-            return kUtf8Mark;
-        case Encoding::Utf16LE:
-            return "\xFF\xFE";
-        case Encoding::Utf16BE:
-            return "\xFE\xFF";
-        case Encoding::Gb18030:
-            break;
-    }
-    return {};
-}
-
 // The private-use code points that the C library's GB18030 converter cannot encode: GB18030
 // gave their codes to standard characters. A file that holds one cannot be written back as it
 // was; the character becomes U+FFFD.

@@ -56,20 +56,6 @@ bool isUtf16(Encoding encoding) {
     return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
 }
 
-std::string_view byteOrderMark(Encoding encoding) {
-    switch (encoding) {
-        case Encoding::Utf8:
-            return "\xEF\xBB\xBF";
-        case Encoding::Utf16LE:
-            return "\xFF\xFE";
-        case Encoding::Utf16BE:
-            return "\xFE\xFF";
-        case Encoding::Gb18030:
-            break;
-    }
-    return {};
-}
-
 // Length of the well-formed UTF-8 sequence at the start of `bytes` (no overlong forms, no
 // surrogates, nothing above U+10FFFF), or 0 when there is none.
 std::size_t utf8SequenceLength(std::string_view bytes) {
@@ -306,6 +292,20 @@ bool hasLineEndsCrLf(std::string_view text, Encoding encoding) {
 }
 
 }  // namespace
+
+std::string_view byteOrderMark(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Utf8:
+            return "\xEF\xBB\xBF";
+        case Encoding::Utf16LE:
+            return "\xFF\xFE";
+        case Encoding::Utf16BE:
+            return "\xFE\xFF";
+        case Encoding::Gb18030:
+            break;
+    }
+    return {};
+}
 
 std::string_view encodingName(Encoding encoding) {
     switch (encoding) {

@@ -19,6 +19,9 @@ enum class Encoding { Gb18030, Utf8, Utf16LE, Utf16BE };
 // Canonical lower-case name: "gb18030", "utf-8", "utf-16le", "utf-16be".
 std::string_view encodingName(Encoding encoding);
 
+// The byte-order mark of `encoding`; none for GB18030.
+std::string_view byteOrderMark(Encoding encoding);
+
 // UTF-8 -> GB18030 and GB18030 -> UTF-8.
 std::string utf8ToGb18030(std::string_view utf8);
 std::string gb18030ToUtf8(std::string_view gb18030);
