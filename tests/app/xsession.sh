@@ -27,9 +27,12 @@ start_x_session() {
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >/dev/null 2>&1 &
     pids+=($!)
-    # A window mapped before the window manager runs may never be managed: wait for it.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # A window mapped before the window manager runs may never be managed: wait for it, and
+    # for the list of what it supports, which xdotool reads before it activates a window (on a
+    # busy machine the list comes a while after the manager's own window).
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
         sleep 0.1
     done
     if [[ ${1:-} == tray ]]; then
