@@ -149,18 +149,39 @@ void insertFrom(Editor* editor, QString text, qsizetype start, std::function<voi
     });
 }
 
+// Removes the text before `end` from the back, whole lines and about as much as one insertion
+// step per turn: removing a text of many megabytes at once stalled the window for seconds.
+void removeBefore(Editor* editor, int end, std::function<void()> done) {
+    if (end <= 0) {
+        done();
+        return;
+    }
+    const int from = std::max(0, end - static_cast<int>(kCharactersPerStep));
+    const int start = editor->document()->findBlock(from).position();
+    editor->replaceQuietly(start, end - start, QString());
+    if (start == 0) {
+        done();  // a short text goes in the same turn, as the callers of short texts expect
+        return;
+    }
+    QTimer::singleShot(
+        0, editor, [editor, start, done = std::move(done)] { removeBefore(editor, start, done); });
+}
+
 }  // namespace
 
 void Editor::replaceTextInSteps(const QString& text, std::function<void()> done) {
     const bool wasEnabled = isEnabled();
     setEnabled(false);
     m_filling = true;
-    replaceQuietly(0, document()->characterCount() - 1, QString());
-    insertFrom(this, text, 0, [this, wasEnabled, done = std::move(done)] {
-        m_filling = false;
-        setEnabled(wasEnabled);
-        done();
-    });
+    removeBefore(this, document()->characterCount() - 1,
+                 [this, text, wasEnabled, done = std::move(done)]() mutable {
+                     insertFrom(this, std::move(text), 0,
+                                [this, wasEnabled, done = std::move(done)] {
+                                    m_filling = false;
+                                    setEnabled(wasEnabled);
+                                    done();
+                                });
+                 });
 }
 
 int Editor::firstVisibleLine() const {
