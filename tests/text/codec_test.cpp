@@ -211,6 +211,20 @@ TEST(DecodeEncode, LongTextsGrowTheOutput) {
     EXPECT_EQ(decodeText(raw, utf16), ascii);
 }
 
+TEST(EncodingForCharset, KnowsUtf8AndTheGbkFamilyOnly) {
+    const struct {
+        const char* charset;
+        std::optional<Encoding> encoding;
+    } cases[] = {
+        {"utf-8", Encoding::Utf8},    {"utf8", Encoding::Utf8},
+        {"gbk", Encoding::Gb18030},   {"gb2312", Encoding::Gb18030},
+        {"cp936", Encoding::Gb18030}, {"big5", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& testCase : cases)
+        EXPECT_EQ(encodingForCharset(testCase.charset), testCase.encoding) << testCase.charset;
+}
+
 TEST(EncodingName, IsCanonicalLowerCase) {
     EXPECT_EQ(encodingName(Encoding::Gb18030), "gb18030");
     EXPECT_EQ(encodingName(Encoding::Utf8), "utf-8");

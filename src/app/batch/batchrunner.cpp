@@ -54,7 +54,7 @@ batch::BatchFileSettings BatchRunner::currentSettings() {
 
 void BatchRunner::run() {
     batch::BatchRun batchRun(m_state);
-    std::string readyFolder;
+    std::string readyFolder = currentSettings().outputFolder;  // made ready when the run started
     for (std::size_t index = 0; index < m_rows.size() && !m_abandoned; ++index) {
         const batch::BatchRow& row = m_rows[index];
         if (row.state != batch::RowState::Waiting) continue;

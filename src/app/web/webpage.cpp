@@ -23,13 +23,6 @@ QByteArray headerCharset(const QByteArray& contentType) {
     return {};
 }
 
-bool isGbFamily(const QByteArray& charset) {
-    for (const char* name :
-         {"gbk", "gb2312", "gb18030", "x-gbk", "cp936", "windows-936", "euc-cn", "csgb2312"})
-        if (charset == name) return true;
-    return false;
-}
-
 }  // namespace
 
 std::string webPageEngineText(const QByteArray& body, const QByteArray& contentType) {
@@ -37,10 +30,8 @@ std::string webPageEngineText(const QByteArray& body, const QByteArray& contentT
     text::TextFormat format = text::detectFormat(raw, true);
     const QByteArray charset = headerCharset(contentType);
     if (!charset.isEmpty() && !format.byteOrderMark) {
-        if (isGbFamily(charset)) {
-            format.encoding = text::Encoding::Gb18030;
-        } else if (charset == "utf-8" || charset == "utf8") {
-            format.encoding = text::Encoding::Utf8;
+        if (const auto known = text::encodingForCharset(charset.toStdString())) {
+            format.encoding = *known;
         } else if (QStringDecoder decoder(charset.constData()); decoder.isValid()) {
             const QString decoded = decoder.decode(body);
             return toEngineText(withLineFeeds(decoded));

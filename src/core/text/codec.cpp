@@ -282,11 +282,6 @@ std::string declaredCharset(std::string_view page) {
     return {};
 }
 
-Encoding encodingForCharset(std::string_view charset) {
-    if (charset == "utf-8" || charset == "utf8") return Encoding::Utf8;
-    return Encoding::Gb18030;  // gbk, gb2312, gb18030 and anything unknown
-}
-
 bool hasLineEndsCrLf(std::string_view text, Encoding encoding) {
     return containsAscii(text, encoding, "\r\n") || !containsAscii(text, encoding, "\n");
 }
@@ -305,6 +300,14 @@ std::string_view byteOrderMark(Encoding encoding) {
             break;
     }
     return {};
+}
+
+std::optional<Encoding> encodingForCharset(std::string_view charset) {
+    if (charset == "utf-8" || charset == "utf8") return Encoding::Utf8;
+    for (const std::string_view gbName :
+         {"gbk", "gb2312", "gb18030", "x-gbk", "cp936", "windows-936", "euc-cn", "csgb2312"})
+        if (charset == gbName) return Encoding::Gb18030;
+    return std::nullopt;
 }
 
 std::string_view encodingName(Encoding encoding) {
@@ -364,7 +367,8 @@ TextFormat detectFormat(std::string_view raw, bool webPage) {
         if (isValidUtf8(raw)) {
             format.encoding = Encoding::Utf8;
         } else if (webPage) {
-            format.encoding = encodingForCharset(declaredCharset(raw));
+            // A charset that names neither family leaves the text to the GBK default.
+            format.encoding = encodingForCharset(declaredCharset(raw)).value_or(Encoding::Gb18030);
         }
     }
     format.crLf = hasLineEndsCrLf(raw, format.encoding);

@@ -8,6 +8,7 @@
 // surrogate, an odd last byte) becomes U+FFFD in every output, since its bytes mean nothing in
 // another encoding.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ std::string_view encodingName(Encoding encoding);
 
 // The byte-order mark of `encoding`; none for GB18030.
 std::string_view byteOrderMark(Encoding encoding);
+
+// The encoding a charset name (lower case, as in "charset=gbk") stands for among the two the
+// engine reads: UTF-8, or GB18030 for every name of the GBK family; none for other charsets.
+std::optional<Encoding> encodingForCharset(std::string_view charset);
 
 // UTF-8 -> GB18030 and GB18030 -> UTF-8.
 std::string utf8ToGb18030(std::string_view utf8);
