@@ -3,6 +3,7 @@
 # (default 600) are shared out evenly among them; then merges each corpus down to the inputs
 # that add coverage, so that the committed corpora stay small.
 #   fuzz/run.sh [SECONDS] [more libFuzzer flags...]
+#   FUZZ_TARGETS="ini codec" fuzz/run.sh [SECONDS]   (only these targets, sharing SECONDS)
 # Corpora (committed): fuzz/corpus/<target>/. Seeds (written afresh by seeds.sh), logs and
 # crash reproducers: fuzz/out/seeds/, fuzz/out/logs/, fuzz/out/artifacts/ (git-ignored).
 # One target runs at a time, at low priority: the machine is shared with builds.
@@ -13,7 +14,7 @@ out="$here/out"
 seconds=${1:-600}
 shift || true
 
-targets=(typeset html ini codec suggestfilename textcommands)
+read -r -a targets <<<"${FUZZ_TARGETS:-typeset html ini codec suggestfilename textcommands}"
 
 # The dictionary of each target; the text-shaped ones share the engine's.
 dictionaryOf() {
