@@ -53,6 +53,7 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void binaryFileIsRefused();
     void twoDroppedFiles();
+    void longTextWhileItGoesIn();
 
 private:
     QString path(const QString& name) const { return m_started->config.folder() + '/' + name; }
@@ -278,6 +279,44 @@ void DocumentsTest::twoDroppedFiles() {
     QCOMPARE(w.undoHistory().position(), slotBefore + 2);  // two changes
     QCOMPARE(w.currentFilePath(), path("own.txt"));
     QCOMPARE(w.windowTitle(), titleFor("own.txt", true));
+}
+
+// A text of megabytes goes into the editor in steps and its history is recorded on a thread of
+// its own. Meanwhile nothing may read half of it: saving and typesetting decline, and a text
+// that arrives meanwhile follows it instead of being mixed into it. Undo and redo of the long
+// change take the long path and keep the length shown right.
+void DocumentsTest::longTextWhileItGoesIn() {
+    MainWindow& w = *m_started->window;
+    QByteArray file;
+    QString text;
+    for (int line = 0; file.size() < (5 << 20); ++line) {
+        file += QByteArray::number(line) + "\xB5\xDA\xD2\xBB\xD0\xD0\r\n";
+        text += QString::number(line) + QStringLiteral("第一行\n");
+    }
+    writeBytes(path("long.txt"), file);
+    w.LoadFile(path("long.txt"));
+    QVERIFY(w.editor()->filling());
+    const QString busy = QStringLiteral("正在向编辑器中放入文本，请稍后再试");
+    QVERIFY(!w.SaveDocument());
+    QCOMPARE(w.statusPanel()->text(0), busy);
+    w.statusPanel()->setText(0, QString());
+    QVERIFY(!w.startTypesetRun());
+    QCOMPARE(w.statusPanel()->text(0), busy);
+    bool replaced = false;
+    w.setEditorText(QStringLiteral("后来的"), [&replaced] { replaced = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(replaced, 60000);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("后来的"));
+    QCOMPARE(readBytes(path("long.txt")), file);
+    QCOMPARE(w.undoHistory().position(), 3);
+
+    w.Undo();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.editor()->filling(), 60000);
+    QVERIFY(w.editor()->toPlainText() == text);
+    QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：%1字节").arg(file.size()));
+    w.Redo();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.editor()->filling(), 60000);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("后来的"));
+    QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：6字节"));
 }
 
 QTEST_MAIN(DocumentsTest)

@@ -46,7 +46,7 @@ void MainWindow::ClipboardMonitor() {
     // clipboard is not pulled ten times a second.
     if (!m_monitorArmed || !m_copyToTypeset || !m_clipboardChanged) return;
     // A working engine or a text still going into the editor: try again on a later tick.
-    if (engineBusy() || m_editor->filling()) return;
+    if (engineBusy() || textBusy()) return;
     m_clipboardChanged = false;
     if (clipboardHoldsOwnText()) return;
     const QString text = clipboardText();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include "document/suggestfilename.h"
 #include "document/textlength.h"
@@ -92,20 +93,42 @@ void MainWindow::onEditorEdited(int position, int removedCount, const QString& i
     const std::u16string& before = m_history.text();
     const std::size_t start = std::min<std::size_t>(position, before.size());
     const std::size_t removed = std::min<std::size_t>(removedCount, before.size() - start);
-    onContentChanged({start, before.substr(start, removed), toU16(inserted)});
-}
-
-void MainWindow::onContentChanged(const document::TextEdit& edit) {
-    m_textByteLength += static_cast<qint64>(document::engineByteLength(edit.inserted)) -
-                        static_cast<qint64>(document::engineByteLength(edit.removed));
-    m_statusBar->setText(3, QStringLiteral("文本长度：%1字节").arg(m_textByteLength));
-    if (!m_currentFilePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
-    m_history.contentChanged(edit, m_editor->textCursor().selectionStart());
-    updateUndoControls();
+    recordChange(false, [&] {
+        return document::TextEdit{start, before.substr(start, removed), toU16(inserted)};
+    });
 }
 
 void MainWindow::onSelectionChanged() {
     m_history.selectionChanged(m_editor->textCursor().selectionStart());
+}
+
+void MainWindow::recordChange(bool large, const std::function<document::TextEdit()>& makeEdit) {
+    // Copying, comparing and measuring a text of 100 MB takes seconds: for a large change the
+    // history and the length are worked out on a thread of their own, and shown once known.
+    const long caret = m_editor->textCursor().selectionStart();
+    m_recordingChange = true;
+    const qint64 lengthChange = runWithoutFreezing(this, large, [this, &makeEdit, caret] {
+        document::TextEdit edit = makeEdit();
+        const auto change = static_cast<qint64>(document::engineByteLength(edit.inserted)) -
+                            static_cast<qint64>(document::engineByteLength(edit.removed));
+        m_history.contentChanged(std::move(edit), caret);
+        return change;
+    });
+    m_recordingChange = false;
+    m_textByteLength += lengthChange;
+    m_statusBar->setText(3, QStringLiteral("文本长度：%1字节").arg(m_textByteLength));
+    if (!m_currentFilePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
+    updateUndoControls();
+}
+
+bool MainWindow::textBusy() const {
+    return m_editor->filling() || m_recordingChange;
+}
+
+bool MainWindow::declineWhileTextBusy() {
+    if (!textBusy()) return false;
+    showStatus(QStringLiteral("正在向编辑器中放入文本，请稍后再试"));
+    return true;
 }
 
 void MainWindow::updateUndoControls() {
@@ -114,8 +137,19 @@ void MainWindow::updateUndoControls() {
 }
 
 void MainWindow::setEditorText(const QString& text, std::function<void()> done) {
+    if (textBusy()) {
+        // A result that arrives while another text goes in (a run's, say) follows it, rather
+        // than being interleaved with it.
+        QTimer::singleShot(20, this, [this, text, done = std::move(done)]() mutable {
+            setEditorText(text, std::move(done));
+        });
+        return;
+    }
     m_editor->replaceTextInSteps(text, [this, text, done = std::move(done)] {
-        onContentChanged({0, m_history.text(), toU16(text)});
+        const bool large = std::max<std::size_t>(text.size(), m_history.text().size()) >= kLongEdit;
+        recordChange(large, [this, &text] {
+            return document::TextEdit{0, m_history.text(), toU16(text)};
+        });
         if (done) done();
     });
 }
@@ -131,26 +165,31 @@ void MainWindow::applyHistoryStep(const document::UndoHistory::Step& step) {
     if (edit.removed.size() + edit.inserted.size() < kLongEdit) {
         m_editor->replaceQuietly(static_cast<int>(edit.position),
                                  static_cast<int>(edit.removed.size()), fromU16(edit.inserted));
-        onContentChanged(edit);
+        recordChange(false, [&edit] { return edit; });
         setCaret();
         return;
     }
-    std::u16string target = m_history.text();
-    document::applyEdit(target, edit);
-    m_editor->replaceTextInSteps(fromU16(target), [this, edit, setCaret] {
-        onContentChanged(edit);
+    m_recordingChange = true;  // busy from here on, not only once the editor starts filling
+    const QString target = runWithoutFreezing(this, true, [this, &edit] {
+        std::u16string text = m_history.text();
+        document::applyEdit(text, edit);
+        return fromU16(text);
+    });
+    m_recordingChange = false;
+    m_editor->replaceTextInSteps(target, [this, edit, setCaret] {
+        recordChange(true, [&edit] { return edit; });
         setCaret();
     });
 }
 
 void MainWindow::Undo() {
-    if (m_editor->filling()) return;
+    if (textBusy()) return;
     if (const auto step = m_history.undo()) applyHistoryStep(*step);
     updateUndoControls();
 }
 
 void MainWindow::Redo() {
-    if (m_editor->filling()) return;
+    if (textBusy()) return;
     applyHistoryStep(m_history.redo());
     updateUndoControls();
 }
@@ -170,7 +209,7 @@ bool MainWindow::settleUnsavedChanges(const QString& title) {
 }
 
 void MainWindow::NewDocument() {
-    if (m_editor->filling() || !settleUnsavedChanges(QStringLiteral("新建前保存确认"))) return;
+    if (declineWhileTextBusy() || !settleUnsavedChanges(QStringLiteral("新建前保存确认"))) return;
     m_history.restart();
     setEditorText(QString(), [this] {
         m_currentFilePath.clear();
@@ -180,7 +219,7 @@ void MainWindow::NewDocument() {
 }
 
 void MainWindow::OpenDocument() {
-    if (m_editor->filling() || !settleUnsavedChanges(QStringLiteral("打开前保存确认"))) return;
+    if (declineWhileTextBusy() || !settleUnsavedChanges(QStringLiteral("打开前保存确认"))) return;
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), kFileFilter);
     if (!path.isEmpty()) LoadFile(path);
@@ -205,17 +244,18 @@ void MainWindow::LoadFile(const QString& path) {
     // As a load has always gone: the old text is cleared, the file's put in, and the history
     // restarts above the empty text, so that one undo empties the editor.
     setEditorText(QString(), [this, text = std::move(read.text)] {
-        setEditorText(text, [this] {
+        setEditorText(text, [this, large = text.size() >= qsizetype(kLongEdit)] {
             showModifiedMark(false);
             m_history.restart();
-            m_history.contentChanged({}, m_editor->textCursor().selectionStart());
-            updateUndoControls();
+            // The loaded text becomes the slot above the empty one, a copy of all of it.
+            recordChange(large, [] { return document::TextEdit{}; });
             m_loadingSuppressed = false;
         });
     });
 }
 
 bool MainWindow::SaveDocument() {
+    if (declineWhileTextBusy()) return false;  // half a text must never be saved
     QString path = m_currentFilePath;
     const QString text = m_editor->toPlainText();
     if (path.isEmpty()) {
@@ -249,7 +289,7 @@ bool MainWindow::SaveDocument() {
 }
 
 void MainWindow::dropFiles(const QStringList& paths) {
-    if (paths.isEmpty() || m_editor->filling()) return;
+    if (paths.isEmpty() || declineWhileTextBusy()) return;
     ReadText read = runWithoutFreezing(this, QFileInfo(paths.front()).size() >= kLargeFile,
                                        [&paths] { return readTextFile(paths.front()); });
     const QStringList rest = paths.mid(1);

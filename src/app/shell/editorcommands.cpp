@@ -79,6 +79,7 @@ void MainWindow::CutWholeText() {
 }
 
 void MainWindow::CopyWholeText() {
+    if (declineWhileTextBusy()) return;
     putOwnTextOnClipboard(m_editor->toPlainText());
 }
 
@@ -88,6 +89,7 @@ void MainWindow::PasteWholeText() {
 }
 
 void MainWindow::QuickHide() {
+    if (declineWhileTextBusy()) return;
     const QString shown = m_editor->toPlainText();
     setEditorText(m_coverText, [this] {
         QTextCursor caret = m_editor->textCursor();
@@ -117,7 +119,7 @@ void MainWindow::showEditorContextMenu(const QPoint& globalPosition) {
 
 void MainWindow::ReplaceAll() {
     const QString find = m_findReplaceBar->findField->text();
-    if (find.isEmpty()) return;
+    if (find.isEmpty() || declineWhileTextBusy()) return;
     const QString text = m_editor->toPlainText();
     QString replaced = text;
     replaced.replace(find, m_findReplaceBar->replacementField->text(), Qt::CaseInsensitive);

@@ -269,6 +269,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (declineWhileTextBusy()) {  // the editing environment would keep half of the text
+        event->ignore();
+        return;
+    }
     if (m_modifiedMark) {
         const auto answer = askQuestion(this, QStringLiteral("关闭确认"),
                                         QStringLiteral("文件已被改动，想保存该文件吗？"),

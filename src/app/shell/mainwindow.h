@@ -175,7 +175,9 @@ private:
     void hideIntoTray();
     void registerHotKeys();
     void onEditorEdited(int position, int removedCount, const QString& inserted);
-    void onContentChanged(const document::TextEdit& edit);
+    // Records a change of the editor's text in the undo history and the length shown.
+    // `makeEdit` builds the edit; for a `large` one that is done on a thread of its own too.
+    void recordChange(bool large, const std::function<document::TextEdit()>& makeEdit);
     void onSelectionChanged();
     void applyHistoryStep(const document::UndoHistory::Step& step);
     void updateUndoControls();
@@ -237,6 +239,12 @@ private:
     bool m_runActive = false;
     bool m_batchHoldsEngine = false;
     bool engineBusy() const { return m_runActive || m_batchHoldsEngine; }
+    // A text still going into the editor, or its change still being recorded: commands that
+    // read or replace the whole text must wait, or they would see or save half of it.
+    bool textBusy() const;
+    // Says in the status bar that the command must wait, when it must.
+    bool declineWhileTextBusy();
+    bool m_recordingChange = false;
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;
     QThread* m_worker = nullptr;

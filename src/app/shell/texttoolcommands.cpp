@@ -24,7 +24,7 @@ constexpr qsizetype kLongText = 2 << 20;
 }  // namespace
 
 void MainWindow::rewriteWholeText(std::function<std::string(std::string_view)> tool) {
-    if (m_editor->filling()) return;
+    if (declineWhileTextBusy()) return;
     const QString text = m_editor->toPlainText();
     const QString result = runWithoutFreezing(this, text.size() >= kLongText, [&text, &tool] {
         return fromEngineText(tool(toEngineText(text)));
@@ -55,10 +55,12 @@ void MainWindow::convertScriptNow(tools::Script target) {
 void MainWindow::connectTextTools() {
     const Commands& c = m_commands;
     connect(c.statistics, &QAction::triggered, this, [this] {
+        if (declineWhileTextBusy()) return;
         StatisticsWindow window(this, m_editor->engineText());
         window.exec();
     });
     connect(c.randomStrings, &QAction::triggered, this, [this] {
+        if (declineWhileTextBusy()) return;
         RandomStringWindow window(this, [this](const QString& random) {
             setEditorText(m_editor->toPlainText() + random);
         });
@@ -74,6 +76,7 @@ void MainWindow::connectTextTools() {
     whole(c.removeBlankLines, &tools::removeBlankLines);
     whole(c.removeSpaces, &tools::removeHalfWidthSpaces);
     connect(c.removeLeadingSpaces, &QAction::triggered, this, [this] {
+        if (declineWhileTextBusy()) return;
         showStatus(QStringLiteral("正在删除段首空格，请稍候……"));
         m_editor->setEnabled(false);
         // Always on a thread of its own: the status text shows while it works.

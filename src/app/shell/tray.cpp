@@ -78,7 +78,7 @@ void MainWindow::registerHotKeys() {
 void MainWindow::HotKeyHandler(int id) {
     if (id != 0 && id == m_altQ && m_oneKeyTypesetting) {
         // A working engine: the editor and the clipboard are left alone.
-        if (engineBusy() || m_editor->filling()) {
+        if (engineBusy() || textBusy()) {
             startTypesetRun();  // declines, and says so
             return;
         }

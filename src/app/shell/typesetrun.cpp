@@ -25,6 +25,7 @@ bool MainWindow::startTypesetRun() {
                                       : QStringLiteral("正在排版，请等本次排版完成后再试"));
         return false;
     }
+    if (declineWhileTextBusy()) return false;
     m_runActive = true;
     activateWindow();
     m_progressLabel->setText(QStringLiteral("\n正在从编辑器中读取文本"));
