@@ -283,7 +283,8 @@ void DocumentsTest::twoDroppedFiles() {
 
 // A text of megabytes goes into the editor in steps and its history is recorded on a thread of
 // its own. Meanwhile nothing may read half of it: saving and typesetting decline, and a text
-// that arrives meanwhile follows it instead of being mixed into it. Undo and redo of the long
+// that arrives meanwhile follows it instead of being mixed into it; the status bar shows how
+// far it has gone. Undo and redo of the long
 // change take the long path and keep the length shown right.
 void DocumentsTest::longTextWhileItGoesIn() {
     MainWindow& w = *m_started->window;
@@ -296,6 +297,7 @@ void DocumentsTest::longTextWhileItGoesIn() {
     writeBytes(path("long.txt"), file);
     w.LoadFile(path("long.txt"));
     QVERIFY(w.editor()->filling());
+    QVERIFY(w.statusPanel()->text(0).startsWith(QStringLiteral("正在放入文本……")));
     const QString busy = QStringLiteral("正在向编辑器中放入文本，请稍后再试");
     QVERIFY(!w.SaveDocument());
     QCOMPARE(w.statusPanel()->text(0), busy);
@@ -305,6 +307,7 @@ void DocumentsTest::longTextWhileItGoesIn() {
     bool replaced = false;
     w.setEditorText(QStringLiteral("后来的"), [&replaced] { replaced = true; });
     QTRY_VERIFY_WITH_TIMEOUT(replaced, 60000);
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("就绪"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("后来的"));
     QCOMPARE(readBytes(path("long.txt")), file);
     QCOMPARE(w.undoHistory().position(), 3);

@@ -19,22 +19,28 @@ fail() {
 
 # start_x_session [tray]: Xvfb on a free display, openbox, and trayer when asked.
 start_x_session() {
-    local display
-    display=":$((100 + RANDOM % 800))"
-    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number: tests that run side by side
+    # never share a server.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
+    [[ -s $work/display ]] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
     openbox >/dev/null 2>&1 &
     pids+=($!)
     # A window mapped before the window manager runs may never be managed: wait for it, and
     # for the list of what it supports, which xdotool reads before it activates a window (on a
     # busy machine the list comes a while after the manager's own window).
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
+    local ready=false
+    for _ in $(seq 600); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
+            ready=true
+            break
+        fi
         sleep 0.1
     done
+    $ready || fail "the window manager did not start on $DISPLAY"
     if [[ ${1:-} == tray ]]; then
         trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel \
             --height 40 --SetDockType false --transparent false >/dev/null 2>&1 &

@@ -67,6 +67,15 @@ ReadText readTextFile(const QString& path) {
     return result;
 }
 
+// A large file is read on a thread of its own, and the status bar says so meanwhile.
+ReadText readTextFileWithoutFreezing(QWidget* window, StatusBar* status, const QString& path) {
+    const bool large = QFileInfo(path).size() >= kLargeFile;
+    if (large) status->setText(0, QStringLiteral("正在读入文件……"));
+    ReadText read = runWithoutFreezing(window, large, [&path] { return readTextFile(path); });
+    if (large) status->setText(0, QStringLiteral("就绪"));
+    return read;
+}
+
 }  // namespace
 
 void MainWindow::updateTitle() {
@@ -115,6 +124,7 @@ void MainWindow::recordChange(bool large, const std::function<document::TextEdit
         return change;
     });
     m_recordingChange = false;
+    if (large) showStatus(QStringLiteral("就绪"));
     m_textByteLength += lengthChange;
     m_statusBar->setText(3, QStringLiteral("文本长度：%1字节").arg(m_textByteLength));
     if (!m_currentFilePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
@@ -231,8 +241,7 @@ void MainWindow::reportUnreadable(const QString& path, const QString& reason) {
 }
 
 void MainWindow::LoadFile(const QString& path) {
-    ReadText read = runWithoutFreezing(this, QFileInfo(path).size() >= kLargeFile,
-                                       [&path] { return readTextFile(path); });
+    ReadText read = readTextFileWithoutFreezing(this, m_statusBar, path);
     if (!read.error.isEmpty()) {
         reportUnreadable(path, read.error);
         return;
@@ -269,15 +278,17 @@ bool MainWindow::SaveDocument() {
         if (path.isEmpty()) return false;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
     }
-    const QString error =
-        runWithoutFreezing(this, text.size() * 2 >= kLargeFile, [&text, &path, this] {
-            // Not QSaveFile: on a full disk its commit reports success and leaves an empty file.
-            const std::string bytes = text::encodeText(toEngineText(text), m_format);
-            std::string reason;
-            return io::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)
-                       ? QString()
-                       : QString::fromLocal8Bit(reason.c_str());
-        });
+    const bool large = text.size() * 2 >= kLargeFile;
+    if (large) showStatus(QStringLiteral("正在保存文件……"));
+    const QString error = runWithoutFreezing(this, large, [&text, &path, this] {
+        // Not QSaveFile: on a full disk its commit reports success and leaves an empty file.
+        const std::string bytes = text::encodeText(toEngineText(text), m_format);
+        std::string reason;
+        return io::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)
+                   ? QString()
+                   : QString::fromLocal8Bit(reason.c_str());
+    });
+    if (large) showStatus(QStringLiteral("就绪"));
     if (!error.isEmpty()) {
         showWarning(this, QStringLiteral("保存失败"),
                     QStringLiteral("文件 %1 没有保存：%2\n原来的文件保持不变。").arg(path, error));
@@ -290,8 +301,7 @@ bool MainWindow::SaveDocument() {
 
 void MainWindow::dropFiles(const QStringList& paths) {
     if (paths.isEmpty() || declineWhileTextBusy()) return;
-    ReadText read = runWithoutFreezing(this, QFileInfo(paths.front()).size() >= kLargeFile,
-                                       [&paths] { return readTextFile(paths.front()); });
+    ReadText read = readTextFileWithoutFreezing(this, m_statusBar, paths.front());
     const QStringList rest = paths.mid(1);
     if (!read.error.isEmpty()) {
         reportUnreadable(paths.front(), read.error);

@@ -136,6 +136,8 @@ void insertFrom(Editor* editor, QString text, qsizetype start, std::function<voi
         end = text.size();
     const int position = editor->document()->characterCount() - 1;
     editor->replaceQuietly(position, 0, QStringView(text).mid(start, end - start).toString());
+    if (start > 0 || end < text.size())
+        emit editor->fillProgressed(static_cast<int>(end * 100 / text.size()));
     if (end >= text.size()) {
         // After a long text, in a turn of its own: what follows it may take long too.
         if (start > 0)

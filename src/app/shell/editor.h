@@ -45,6 +45,8 @@ signals:
     void filesDropped(const QStringList& paths);
     // The right mouse button asks for the context menu at `globalPosition`.
     void contextMenuWanted(const QPoint& globalPosition);
+    // A text given in more than one step is `percent` in.
+    void fillProgressed(int percent);
 
 protected:
     bool event(QEvent* event) override;

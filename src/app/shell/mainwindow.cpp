@@ -123,6 +123,8 @@ void MainWindow::connectCommands() {
     connect(c.redo, &QAction::triggered, this, &MainWindow::Redo);
     connect(m_editor, &Editor::textEdited, this, &MainWindow::onEditorEdited);
     connect(m_editor, &Editor::filesDropped, this, &MainWindow::dropFiles);
+    connect(m_editor, &Editor::fillProgressed, this,
+            [this](int percent) { showStatus(QStringLiteral("正在放入文本……%1%").arg(percent)); });
     connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
             &MainWindow::onSelectionChanged);
     connect(m_editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::onSelectionChanged);
