@@ -1,7 +1,7 @@
 // Typesets a generated web-copy text of N MiB in the real main window and reports how long the
 // event loop stalled at worst while the run went on (a 10 ms timer measures the gaps between
-// its ticks), how often the progress bar moved, and the time the window reports. Speed is
-// reported, never asserted.
+// its ticks), how often the progress bar moved, and the time the window reports; then undoes
+// the run and reports the same for the undo. Speed is reported, never asserted.
 //
 //   window_stall_probe [MIB]          (default 20; needs a display or QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
@@ -64,5 +64,18 @@ int main(int argc, char* argv[]) {
         "progress bar showed %lld distinct values\n",
         static_cast<long long>(clock.elapsed()), window.statusPanel()->text(1).toUtf8().constData(),
         static_cast<long long>(longestStall), static_cast<long long>(progressSeen.size()));
+
+    clock.restart();
+    probe.start();
+    window.Undo();
+    QEventLoop undone;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&window, &undone] {
+        if (!window.editor()->filling()) undone.quit();
+    });
+    poll.start(20);
+    undone.exec();
+    std::printf("undo of the run: %lld ms wall; longest event-loop stall %lld ms\n",
+                static_cast<long long>(clock.elapsed()), static_cast<long long>(probe.stop()));
     return 0;
 }

@@ -164,18 +164,18 @@ void MainWindow::setEditorText(const QString& text, std::function<void()> done) 
     });
 }
 
-void MainWindow::applyHistoryStep(const document::UndoHistory::Step& step) {
+void MainWindow::applyHistoryStep(document::UndoHistory::Step step) {
     const auto setCaret = [this, caret = step.caret] {
         QTextCursor cursor = m_editor->textCursor();
         const int length = m_editor->document()->characterCount() - 1;
         cursor.setPosition(static_cast<int>(std::clamp<long>(caret, 0, length)));
         m_editor->setTextCursor(cursor);
     };
-    const document::TextEdit& edit = step.edit;
+    document::TextEdit& edit = step.edit;
     if (edit.removed.size() + edit.inserted.size() < kLongEdit) {
         m_editor->replaceQuietly(static_cast<int>(edit.position),
                                  static_cast<int>(edit.removed.size()), fromU16(edit.inserted));
-        recordChange(false, [&edit] { return edit; });
+        recordChange(false, [&edit] { return std::move(edit); });
         setCaret();
         return;
     }
@@ -186,15 +186,16 @@ void MainWindow::applyHistoryStep(const document::UndoHistory::Step& step) {
         return fromU16(text);
     });
     m_recordingChange = false;
-    m_editor->replaceTextInSteps(target, [this, edit, setCaret] {
-        recordChange(true, [&edit] { return edit; });
+    // The edit of a long change is moved along, never copied: it holds the whole text twice.
+    m_editor->replaceTextInSteps(target, [this, edit = std::move(edit), setCaret]() mutable {
+        recordChange(true, [&edit] { return std::move(edit); });
         setCaret();
     });
 }
 
 void MainWindow::Undo() {
     if (textBusy()) return;
-    if (const auto step = m_history.undo()) applyHistoryStep(*step);
+    if (auto step = m_history.undo()) applyHistoryStep(std::move(*step));
     updateUndoControls();
 }
 

@@ -146,9 +146,12 @@ void insertFrom(Editor* editor, QString text, qsizetype start, std::function<voi
             done();
         return;
     }
-    QTimer::singleShot(0, editor, [editor, text = std::move(text), end, done = std::move(done)] {
-        insertFrom(editor, text, end, done);
-    });
+    // `done` moves from step to step: it may hold a long text (an undo's edit), and a copy per
+    // step would cost as much as the step itself.
+    QTimer::singleShot(0, editor,
+                       [editor, text = std::move(text), end, done = std::move(done)]() mutable {
+                           insertFrom(editor, std::move(text), end, std::move(done));
+                       });
 }
 
 // Removes the text before `end` from the back, whole lines and about as much as one insertion
@@ -165,8 +168,9 @@ void removeBefore(Editor* editor, int end, std::function<void()> done) {
         done();  // a short text goes in the same turn, as the callers of short texts expect
         return;
     }
-    QTimer::singleShot(
-        0, editor, [editor, start, done = std::move(done)] { removeBefore(editor, start, done); });
+    QTimer::singleShot(0, editor, [editor, start, done = std::move(done)]() mutable {
+        removeBefore(editor, start, std::move(done));
+    });
 }
 
 }  // namespace

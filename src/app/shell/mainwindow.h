@@ -179,7 +179,7 @@ private:
     // `makeEdit` builds the edit; for a `large` one that is done on a thread of its own too.
     void recordChange(bool large, const std::function<document::TextEdit()>& makeEdit);
     void onSelectionChanged();
-    void applyHistoryStep(const document::UndoHistory::Step& step);
+    void applyHistoryStep(document::UndoHistory::Step step);
     void updateUndoControls();
     void showModifiedMark(bool shown);
     // Asks whether to save changed text first; false when the asking command must stop.
