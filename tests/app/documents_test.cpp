@@ -282,10 +282,10 @@ void DocumentsTest::twoDroppedFiles() {
 }
 
 // A text of megabytes goes into the editor in steps and its history is recorded on a thread of
-// its own. Meanwhile nothing may read half of it: saving and typesetting decline, and a text
-// that arrives meanwhile follows it instead of being mixed into it; the status bar shows how
-// far it has gone. Undo and redo of the long
-// change take the long path and keep the length shown right.
+// its own. Meanwhile nothing may read half of it: saving, typesetting and closing decline, and a
+// text that arrives meanwhile follows it instead of being mixed into it; the status bar shows how
+// far it has gone. Undo and redo of the long change take the long path and keep the length
+// shown right.
 void DocumentsTest::longTextWhileItGoesIn() {
     MainWindow& w = *m_started->window;
     QByteArray file;
@@ -303,6 +303,9 @@ void DocumentsTest::longTextWhileItGoesIn() {
     QCOMPARE(w.statusPanel()->text(0), busy);
     w.statusPanel()->setText(0, QString());
     QVERIFY(!w.startTypesetRun());
+    QCOMPARE(w.statusPanel()->text(0), busy);
+    w.statusPanel()->setText(0, QString());
+    QVERIFY(!w.close());  // the editing environment would keep half of the text
     QCOMPARE(w.statusPanel()->text(0), busy);
     bool replaced = false;
     w.setEditorText(QStringLiteral("后来的"), [&replaced] { replaced = true; });
