@@ -15,6 +15,7 @@
 
 #include "batch/batchfilelistview.h"
 #include "engine/typeset.h"
+#include "filesizelimit.h"
 #include "platform/addressopener.h"
 #include "shell/editor.h"
 #include "text/codec.h"
@@ -450,6 +451,34 @@ private slots:
                  qPrintable(started->answers.texts[0]));
         QVERIFY(QFileInfo(outputPath("good.txt")).isFile());
         QVERIFY(QFileInfo(outputPath("blocked.txt")).isDir());
+    }
+
+    // A write that stops halfway (a file-size limit stands for a full disk): the output that
+    // was there stays as it was, no temporary file is left, the row and the message say so, and
+    // the files after it are still converted.
+    void aWriteStoppedHalfwayKeepsTheOldOutput() {
+        std::string longText;
+        while (longText.size() < 64 * 1024) longText += kChineseLines;
+        const QString big = makeInput("big.txt", longText);
+        const QString small = makeInput("small.txt", "短。");
+        QVERIFY(QDir().mkpath(outputFolder()));
+        writeFile(outputPath("big.txt"), "old");
+        QVERIFY(dropFiles(batch, {big, small}));
+        ShownWindows shown;
+        QStringList statesAtMessage;
+        shown.atMessage = [&] { statesAtMessage = column(list(), 3); };
+        {
+            const testing::FileSizeLimit limit(4096);
+            runBatch();
+        }
+
+        QCOMPARE(statesAtMessage, (QStringList{"失败：无法写入", "√"}));
+        QCOMPARE(readFile(outputPath("big.txt")), std::string("old"));
+        QCOMPARE(QDir(outputFolder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"big.txt", "small.txt"}));
+        QVERIFY2(
+            started->answers.texts.value(0).startsWith("转换任务已结束，但有 1 个文件未能转换"),
+            qPrintable(started->answers.texts.value(0)));
     }
 
     void closingWaitsForTheRun() {

@@ -1,9 +1,7 @@
-#include <sys/resource.h>
-
 #include <QMimeData>
 #include <QtTest>
-#include <csignal>
 
+#include "filesizelimit.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
 #include "shell/statusbar.h"
@@ -217,15 +215,11 @@ void DocumentsTest::failedSaveKeepsTheOldFile() {
     w.LoadFile(path("big.txt"));
     waitForEditor(w);
     w.editor()->setPlainText(QString(64 * 1024, QLatin1Char('x')));
-    // A file-size limit makes the write fail even for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool savedOk = w.SaveDocument();
-    setrlimit(RLIMIT_FSIZE, &previous);
+    bool savedOk = false;
+    {
+        const testing::FileSizeLimit limit(4096);
+        savedOk = w.SaveDocument();
+    }
     QVERIFY(!savedOk);
     QCOMPARE(readBytes(path("big.txt")), QByteArray("old text"));
     QCOMPARE(m_started->answers.texts.size(), 1);
@@ -234,10 +228,12 @@ void DocumentsTest::failedSaveKeepsTheOldFile() {
     QCOMPARE(w.windowTitle(), titleFor("big.txt", true));
     // Closing asks; Yes tries to save again, fails again, and the window stays open.
     w.show();
-    setrlimit(RLIMIT_FSIZE, &small);
     m_started->answers.answers = {QMessageBox::Yes};
-    const bool closed = w.close();
-    setrlimit(RLIMIT_FSIZE, &previous);
+    bool closed = true;
+    {
+        const testing::FileSizeLimit limit(4096);
+        closed = w.close();
+    }
     QVERIFY(!closed);
     QVERIFY(w.isVisible());
 }
