@@ -65,8 +65,7 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
             format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage);
             std::string decoded;
             if (format)
-                decoded = kind == InputKind::WebPage ? batch::pageSource(raw.view(), *format)
-                                                     : text::decodeText(raw.view(), *format);
+                decoded = batch::decodeInput(raw.view(), *format, kind == InputKind::WebPage);
             result = transform(format ? std::string_view(decoded) : raw.view());
         }
         std::string encoded =

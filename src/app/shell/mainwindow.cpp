@@ -17,6 +17,7 @@
 #include "shell/mainwindowlayout.h"
 #include "shell/quickbars.h"
 #include "shell/statusbar.h"
+#include "web/newsbox.h"
 #include "web/newsbrowser.h"
 
 namespace lumetta::app {
@@ -198,9 +199,10 @@ void MainWindow::LayoutMainWindow() {
     m_lowerQuickBar->placeControls(out.lowerControls, out.conversionRadiosVisible);
     m_newsBox->setGeometry(m_toolbarShown ? 416 : 99999, 2, std::max(0, out.newsBoxWidth),
                            kToolbarHeight - 6);
-    m_newsBox->setVisible(m_newsBoxShown);
+    const bool newsBoxShown = m_news && m_news->shown();
+    m_newsBox->setVisible(newsBoxShown);
     m_toolbar->setGeometry(
-        0, 0, std::max(0, m_newsBoxShown ? std::min(416, in.clientWidth) : out.advertisementLeft),
+        0, 0, std::max(0, newsBoxShown ? std::min(416, in.clientWidth) : out.advertisementLeft),
         kToolbarHeight);
     // The bars that overlap the editor's edges are drawn over it.
     for (QWidget* over : std::initializer_list<QWidget*>{

@@ -207,7 +207,7 @@ private:
     QLabel* m_loadingLabel = nullptr;
     QLabel* m_advertisement = nullptr;  // `广告`
     QTextBrowser* m_newsBox = nullptr;  // `超文本浏览框1`, shown once the site supplies news
-    NewsBox* m_news = nullptr;          // fills m_newsBox and sets m_newsBoxShown
+    NewsBox* m_news = nullptr;          // fills m_newsBox and says whether it is shown
 
     bool m_toolbarShown = false;
     bool m_upperQuickBarShown = false;
@@ -216,7 +216,6 @@ private:
     bool m_copyToTypeset = false;
     bool m_oneKeyTypesetting = false;
     bool m_startupCompleted = false;
-    bool m_newsBoxShown = false;
     QSize m_sizeCache;
     QString m_currentFilePath;
     text::TextFormat m_format;  // how the associated file is encoded

@@ -11,6 +11,7 @@
 #include "batch/htmltotext.h"
 #include "shell/alwaysontop.h"
 #include "shell/enginetext.h"
+#include "text/textprimitives.h"
 #include "web/webpage.h"
 
 namespace lumetta::app {
@@ -33,10 +34,8 @@ void place(QWidget* widget, int left, int centreY, int width = -1) {
 // The page from its <body> on, where there is one: the title and the rest of the head are
 // not what a reader sees on the page.
 std::string_view bodyOf(std::string_view page) {
-    // ASCII letters only are lowered, so positions stay those of the page.
-    const qsizetype body =
-        QByteArray(page.data(), static_cast<qsizetype>(page.size())).toLower().indexOf("<body");
-    return body < 0 ? page : page.substr(static_cast<std::size_t>(body));
+    const std::size_t body = text::findIgnoringAsciiCase(page, "<body");
+    return body == std::string_view::npos ? page : page.substr(body);
 }
 
 // The text of the page in the editor's form. Text mode keeps the breaks of the source's lines

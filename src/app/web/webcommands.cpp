@@ -19,10 +19,7 @@ namespace lumetta::app {
 void MainWindow::connectWebCommands() {
     const Commands& c = m_commands;
     m_news = new NewsBox(m_newsBox, this);
-    connect(m_news, &NewsBox::shownChanged, this, [this](bool shown) {
-        m_newsBoxShown = shown;
-        LayoutMainWindow();
-    });
+    connect(m_news, &NewsBox::shownChanged, this, &MainWindow::LayoutMainWindow);
     connect(c.about, &QAction::triggered, this, [this] {
         const AlwaysOnTopSuspension suspended(this);
         AboutWindow window(this, m_siteAddress);
@@ -49,10 +46,12 @@ void MainWindow::StartNewsCheck() {
     const MachineIdentity identity = readMachineIdentity();
     const std::string machineCode = web::machineCode(identity.machineNumber);
     const std::string hardwareIdentifier = web::hardwareIdentifier(identity.identificationTexts);
-    m_news->start(m_siteAddress, [this, machineCode, hardwareIdentifier] {
-        const auto count = m_config.read().value(config::kSection, config::kStartCounterKey);
+    // Only the start counts the launches: the count read now holds for every later query.
+    const auto count = m_config.read().value(config::kSection, config::kStartCounterKey);
+    m_news->start(m_siteAddress, [this, machineCode, hardwareIdentifier,
+                                  launchCount = count ? *count : std::string("0")] {
         return web::NewsQuery{.machineCode = machineCode,
-                              .launchCount = count ? *count : "0",
+                              .launchCount = launchCount,
                               .hardwareIdentifier = hardwareIdentifier,
                               .checkForUpdates = m_commands.checkForUpdates->isChecked()};
     });

@@ -37,7 +37,7 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     observer.initialising();
     const bool webPage = row.kind == FileKind::WebPage;
     const text::TextFormat inputFormat = text::detectFormat(raw, webPage);
-    std::string input = webPage ? pageSource(raw, inputFormat) : text::decodeText(raw, inputFormat);
+    std::string input = decodeInput(raw, inputFormat, webPage);
     std::string().swap(raw);
     if (webPage) input = HtmlToText(input);
     observer.converting();

@@ -5,39 +5,13 @@
 #include <cassert>
 #include <utility>
 
-#include "text/gb18030.h"
+#include "text/textprimitives.h"
 
 namespace lumetta::batch {
 
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-char asciiLower(char byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
-
-// Whether `pattern` (lower case) is at byte index `at`, letters in either case. The text
-// bytes compared are ASCII once the first one starts a character, so a double-byte
-// character's letter-coded trail byte never takes part in a match.
-bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
-    if (text.size() - at < pattern.size()) return false;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (asciiLower(text[at + i]) != pattern[i]) return false;
-    return true;
-}
-
-// Byte index of the first match of `pattern` at or after `from`, or npos. The pattern's
-// first byte lies inside no character and is no letter, so a plain byte search for it finds
-// the only places where a match can start.
-std::size_t findIgnoringCase(std::string_view text, std::string_view pattern, std::size_t from) {
-    assert(!pattern.empty() && text::isSynchronisingByte(static_cast<unsigned char>(pattern[0])));
-    for (std::size_t at = text.find(pattern[0], from); at != npos;
-         at = text.find(pattern[0], at + 1)) {
-        if (matchesAt(text, at, pattern)) return at;
-    }
-    return npos;
-}
 
 // Rewrites a text in place from front to back, for steps whose output is never longer than
 // what they have read: what is written never overtakes what is still to be read.
@@ -70,10 +44,10 @@ void removeBlocks(std::string& text, std::string_view open, std::string_view clo
     Compactor out(text);
     std::size_t read = 0;
     while (true) {
-        const std::size_t start = findIgnoringCase(text, open, read);
+        const std::size_t start = text::findIgnoringAsciiCase(text, open, read);
         if (start == npos) break;
         out.keep(read, start);
-        const std::size_t end = findIgnoringCase(text, close, start + open.size());
+        const std::size_t end = text::findIgnoringAsciiCase(text, close, start + open.size());
         read = end == npos ? text.size() : end + close.size();
     }
     out.keep(read, text.size());
@@ -86,8 +60,8 @@ void replaceAllIn(std::string& text, std::string_view pattern, std::string_view 
     assert(replacement.size() <= pattern.size());
     Compactor out(text);
     std::size_t read = 0;
-    for (std::size_t at = findIgnoringCase(text, pattern, 0); at != npos;
-         at = findIgnoringCase(text, pattern, read)) {
+    for (std::size_t at = text::findIgnoringAsciiCase(text, pattern, 0); at != npos;
+         at = text::findIgnoringAsciiCase(text, pattern, read)) {
         out.keep(read, at);
         out.write(replacement);
         read = at + pattern.size();
@@ -146,16 +120,11 @@ std::string StripTags(std::string_view text) {
     return stripped;
 }
 
-std::string pageSource(std::string_view raw, const text::TextFormat& fileFormat) {
+std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage) {
+    if (!webPage) return text::decodeText(raw, fileFormat);
     text::TextFormat asWritten = fileFormat;
     asWritten.crLf = true;  // decodeText then leaves every line end as it is
-    std::string source = text::decodeText(raw, asWritten);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < source.size(); ++i)
-        if (source[i] != '\r' || i + 1 == source.size() || source[i + 1] != '\n')
-            source[kept++] = source[i];
-    source.resize(kept);
-    return source;
+    return text::withLoneLineFeeds(text::decodeText(raw, asWritten));
 }
 
 }  // namespace lumetta::batch

@@ -21,11 +21,11 @@ namespace lumetta::batch {
 // (StripTags); deletes every "-->". No other entity is decoded.
 std::string HtmlToText(std::string_view html);
 
-// The source of a web page file (`raw`, of `fileFormat`) as engine text for HtmlToText, every
-// line end of the source a lone LF. HtmlToText deletes LFs as a browser ignores the source's
-// line ends; the CR of a CR LF, or the one that decoding to the engine's CR LF would add,
-// would stay behind in the text as a stray character.
-std::string pageSource(std::string_view raw, const text::TextFormat& fileFormat);
+// A file's bytes (`raw`, of `fileFormat`) as engine text. A web page's source becomes the input
+// of HtmlToText, every line end a lone LF: HtmlToText deletes LFs as a browser ignores the
+// source's line ends, and the CR of a CR LF, or the one that decoding to the engine's CR LF
+// would add, would stay behind in the text as a stray character.
+std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage);
 
 // The text without its tags: each run from a "<" through the first ">" after it goes. A ">"
 // with no "<" before it stays, and so does the rest of the text from a "<" with no ">" after it.

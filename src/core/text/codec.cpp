@@ -394,17 +394,19 @@ std::string decodeText(std::string_view raw, const TextFormat& format) {
     return result;
 }
 
+std::string withLoneLineFeeds(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size(); ++pos)
+        if (text[pos] != '\r' || pos + 1 == text.size() || text[pos + 1] != '\n')
+            result.push_back(text[pos]);
+    return result;
+}
+
 std::string encodeText(std::string_view engineText, const TextFormat& format) {
     std::string lineEnds;
     if (!format.crLf) {
-        lineEnds.reserve(engineText.size());
-        for (std::size_t pos = 0; pos < engineText.size(); ++pos) {
-            if (engineText[pos] == '\r' && pos + 1 < engineText.size() &&
-                engineText[pos + 1] == '\n') {
-                continue;
-            }
-            lineEnds.push_back(engineText[pos]);
-        }
+        lineEnds = withLoneLineFeeds(engineText);
         engineText = lineEnds;
     }
     std::string result;

@@ -58,4 +58,7 @@ std::string decodeText(std::string_view raw, const TextFormat& format);
 // Engine text -> file bytes in `format` (CR LF turned back into LF when the format says so).
 std::string encodeText(std::string_view engineText, const TextFormat& format);
 
+// `text` with every CR LF made a lone LF; other CRs stay.
+std::string withLoneLineFeeds(std::string_view text);
+
 }  // namespace lumetta::text

@@ -1,5 +1,7 @@
 #include "text/textprimitives.h"
 
+#include <cassert>
+
 #include "text/gb18030.h"
 
 namespace lumetta::text {
@@ -69,6 +71,20 @@ void replaceFrom(std::string_view text, std::string_view pattern, std::string_vi
         copied = at + pattern.size();
     }
     out.append(text.substr(copied));
+}
+
+char asciiLower(char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+// Whether `pattern` (lower case) is at byte index `at`, letters in either case. The text
+// bytes compared are ASCII once the first one starts a character, so a double-byte
+// character's letter-coded trail byte never takes part in a match.
+bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
+    if (text.size() - at < pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (asciiLower(text[at + i]) != pattern[i]) return false;
+    return true;
 }
 
 }  // namespace
@@ -201,6 +217,18 @@ std::size_t LineSplitter::countLines(std::string_view text) {
     for (std::size_t pos = 1; pos < text.size(); ++pos)
         breaks += static_cast<std::size_t>((bytes[pos] == '\n') & (bytes[pos - 1] == '\r'));
     return breaks + 1;
+}
+
+// The pattern's first byte lies inside no character and is no letter, so a plain byte search
+// for it finds the only places where a match can start.
+std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view pattern,
+                                  std::size_t from) {
+    assert(!pattern.empty() && isSynchronisingByte(static_cast<unsigned char>(pattern[0])));
+    for (std::size_t at = text.find(pattern[0], from); at != std::string_view::npos;
+         at = text.find(pattern[0], at + 1)) {
+        if (matchesAt(text, at, pattern)) return at;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace lumetta::text

@@ -24,6 +24,12 @@ long long findLast(std::string_view text, std::string_view pattern);
 // Byte index (0-based) of the first match at or after byte index `from`, or npos.
 std::size_t findIndex(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
+// Byte index of the first match of `pattern` (lower case, starting with a byte such as "<"
+// that lies inside no character) at or after `from`, ASCII letters in either case; or npos.
+// For markup in GB18030 or UTF-8 text.
+std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view pattern,
+                                  std::size_t from = 0);
+
 // Replaces every match left to right, non-overlapping; a replacement is not scanned again.
 // An empty replacement deletes; an empty pattern changes nothing.
 std::string replaceAll(std::string_view text, std::string_view pattern,
@@ -53,7 +59,9 @@ std::string_view trimTrailingSpaces(std::string_view text);
 std::string_view trimSpaces(std::string_view text);
 
 // True when nothing is left after the leading spaces are removed.
-inline bool isBlank(std::string_view text) { return trimLeadingSpaces(text).empty(); }
+inline bool isBlank(std::string_view text) {
+    return trimLeadingSpaces(text).empty();
+}
 
 // The lines of a text split at every CR LF, without their CR LF. The empty text has no line
 // unless `emptyTextIsALine`; a text that ends in CR LF has an empty last line.
