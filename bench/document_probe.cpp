@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,28 +21,10 @@
 #include "shell/editor.h"
 #include "shell/enginetext.h"
 #include "shell/mainwindow.h"
+#include "stallprobe.h"
 #include "webcopygenerator.h"
 
 namespace {
-
-// The longest gap between two ticks of a 10 ms timer while `work` runs and the event loop
-// turns until `finished` says so.
-template <typename Work, typename Finished>
-std::pair<qint64, qint64> timeWithStalls(Work work, Finished finished) {
-    QElapsedTimer sinceTick;
-    QElapsedTimer total;
-    qint64 longest = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { longest = std::max(longest, sinceTick.restart()); });
-    total.start();
-    sinceTick.start();
-    ticks.start(10);
-    QTimer::singleShot(0, work);
-    while (!finished()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    longest = std::max(longest, sinceTick.elapsed());
-    return {total.elapsed(), longest};
-}
 
 long residentKiB() {
     std::ifstream status("/proc/self/status");
@@ -80,7 +61,7 @@ int main(int argc, char* argv[]) {
         out.write(text.data(), static_cast<qint64>(text.size()));
     }
     bool opened = false;
-    auto [openMs, openStall] = timeWithStalls(
+    auto [openMs, openStall] = lumetta::bench::timeWithStalls(
         [&] {
             window.LoadFile(file);
             opened = true;
@@ -89,8 +70,8 @@ int main(int argc, char* argv[]) {
     std::printf("open %d MiB: %lld ms, longest stall %lld ms\n", mebibytes, (long long)openMs,
                 (long long)openStall);
     bool saved = false;
-    auto [saveMs, saveStall] =
-        timeWithStalls([&] { saved = window.SaveDocument(); }, [&] { return saved; });
+    auto [saveMs, saveStall] = lumetta::bench::timeWithStalls(
+        [&] { saved = window.SaveDocument(); }, [&] { return saved; });
     std::printf("save %d MiB: %lld ms, longest stall %lld ms\n", mebibytes, (long long)saveMs,
                 (long long)saveStall);
 

@@ -15,9 +15,8 @@ mebibytes=${1:-100}
 files=${2:-10000}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-if [[ ! -x /usr/bin/time ]]; then
-    apt-get install -y --no-install-recommends time >/dev/null
-fi
+source "$root/scripts/setup.sh"
+install_packages time  # /usr/bin/time, for the peak memory
 build_log="$build/large-build.log"
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DENABLE_BENCH=ON \

@@ -2,9 +2,12 @@
 // StallProbe: how long the event loop stalled at worst while it ran, measured as the longest
 // gap between the ticks of a 10 ms timer. For the probes that check a window stays responsive.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace lumetta::bench {
 
@@ -40,5 +43,19 @@ private:
     qint64 m_longest = 0;
     qint64 m_longestEndedAt = 0;
 };
+
+// Runs `work` from the event loop and turns the loop until `finished()` says so: the time
+// taken and the longest stall meanwhile, in milliseconds.
+template <typename Work, typename Finished>
+std::pair<qint64, qint64> timeWithStalls(Work work, Finished finished) {
+    QElapsedTimer total;
+    StallProbe probe;
+    total.start();
+    probe.start();
+    QTimer::singleShot(0, work);
+    while (!finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const qint64 longest = probe.stop();
+    return {total.elapsed(), longest};
+}
 
 }  // namespace lumetta::bench

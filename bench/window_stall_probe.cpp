@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,17 +64,14 @@ int main(int argc, char* argv[]) {
         static_cast<long long>(clock.elapsed()), window.statusPanel()->text(1).toUtf8().constData(),
         static_cast<long long>(longestStall), static_cast<long long>(progressSeen.size()));
 
-    clock.restart();
-    probe.start();
-    window.Undo();
-    QEventLoop undone;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&window, &undone] {
-        if (!window.editor()->filling()) undone.quit();
-    });
-    poll.start(20);
-    undone.exec();
+    bool undoStarted = false;
+    const auto [undoMs, undoStall] = lumetta::bench::timeWithStalls(
+        [&] {
+            window.Undo();
+            undoStarted = true;
+        },
+        [&] { return undoStarted && !window.editor()->filling(); });
     std::printf("undo of the run: %lld ms wall; longest event-loop stall %lld ms\n",
-                static_cast<long long>(clock.elapsed()), static_cast<long long>(probe.stop()));
+                static_cast<long long>(undoMs), static_cast<long long>(undoStall));
     return 0;
 }

@@ -12,10 +12,9 @@ out="$here/out"
 build="$out/build"
 cxx=${CXX:-clang++-14}
 
-if ! command -v "$cxx" >/dev/null; then
-    # Debian's clang brings libFuzzer and the sanitizers' runtimes.
-    apt-get install -y clang-14
-fi
+# Debian's clang brings libFuzzer and the sanitizers' runtimes.
+source "$root/scripts/setup.sh"
+install_packages clang-14
 
 # Debug keeps the assertions; -O1 keeps the fuzzers fast enough.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
