@@ -26,6 +26,8 @@ start_x_session() {
     for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
+    # The number comes before the server takes connections; openbox gives up on a refusal.
+    for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >/dev/null 2>&1 &
     pids+=($!)
     # A window mapped before the window manager runs may never be managed: wait for it, and
