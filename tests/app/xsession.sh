@@ -19,22 +19,24 @@ fail() {
 
 # start_x_session [tray]: Xvfb on a free display, openbox, and trayer when asked.
 start_x_session() {
-    # Xvfb picks a free display itself and writes its number: tests that run side by side
-    # never share a server.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    local display
+    display=":$((100 + RANDOM % 800))"
+    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
-    for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
-    # The number comes before the server takes connections; openbox gives up on a refusal.
+    export DISPLAY=$display
     for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
     # A window mapped before the window manager runs may never be managed: wait for it, and
     # for the list of what it supports, which xdotool reads before it activates a window (on a
-    # busy machine the list comes a while after the manager's own window).
-    local ready=false
+    # busy machine the list comes a while after the manager's own window). With sessions
+    # starting side by side, openbox now and then fails to open a display that is up; it
+    # exits at once, and is started again.
+    local ready=false wm=
     for _ in $(seq 600); do
+        if [[ -z $wm ]] || ! kill -0 "$wm" 2>/dev/null; then
+            openbox >/dev/null 2>&1 &
+            wm=$!
+            pids+=("$wm")
+        fi
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
             xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
             ready=true
