@@ -17,6 +17,8 @@ private slots:
     void editorAndBars_data();
     void editorAndBars();
     void fixedOffsets();
+    void toolbarEndsAtWhatIsShownBesideIt_data();
+    void toolbarEndsAtWhatIsShownBesideIt();
     void windowAppliesTheLayout();
 };
 
@@ -97,6 +99,29 @@ void MainWindowLayoutTest::fixedOffsets() {
     QCOMPARE(out.newsBoxWidth, 361);
 }
 
+void MainWindowLayoutTest::toolbarEndsAtWhatIsShownBesideIt_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("newsBox");
+    QTest::addColumn<int>("toolbarWidth");
+    QTest::newRow("advertisement") << 783 << false << 775 - 212;
+    QTest::newRow("no advertisement below 645") << 640 << false << 632;
+    QTest::newRow("news box") << 783 << true << 416;
+    QTest::newRow("news box, narrow") << 300 << true << 292;
+}
+
+void MainWindowLayoutTest::toolbarEndsAtWhatIsShownBesideIt() {
+    QFETCH(int, windowWidth);
+    QFETCH(bool, newsBox);
+    QFETCH(int, toolbarWidth);
+    LayoutInput in;
+    in.windowWidth = windowWidth;
+    in.clientWidth = windowWidth - 8;
+    in.clientHeight = 480;
+    in.toolbarShown = true;
+    in.newsBoxShown = newsBox;
+    QCOMPARE(layoutMainWindow(in).toolbarWidth, toolbarWidth);
+}
+
 // The window places its widgets where the computation says, and a bar toggle re-lays it out.
 void MainWindowLayoutTest::windowAppliesTheLayout() {
     testing::PrivateConfig config;
@@ -118,6 +143,12 @@ void MainWindowLayoutTest::windowAppliesTheLayout() {
     window->resize(615, 518);
     QTRY_VERIFY(!window->lowerQuickBar()->traditionalRadio->isVisibleTo(window->lowerQuickBar()));
     QVERIFY(!window->upperQuickBar()->toolsButton->isVisibleTo(window->upperQuickBar()));
+    // Without the advertisement the toolbar has the room it leaves: no button in an overflow.
+    QCOMPARE(window->toolbar()->width(), client->width());
+    for (QAction* button : window->toolbar()->actions())
+        if (!button->isSeparator())
+            QVERIFY2(window->toolbar()->widgetForAction(button)->isVisible(),
+                     qPrintable(button->iconText()));
 }
 
 QTEST_MAIN(MainWindowLayoutTest)

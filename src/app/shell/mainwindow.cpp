@@ -181,6 +181,7 @@ void MainWindow::LayoutMainWindow() {
     in.findReplaceBarShown = m_findReplaceBarShown;
     in.progressLabel = {m_progressLabel->width(), m_progressLabel->height()};
     in.progressBar = {m_progressBar->width(), m_progressBar->height()};
+    in.newsBoxShown = m_news && m_news->shown();
     const MainWindowLayout out = layoutMainWindow(in);
 
     m_advertisement->setVisible(m_toolbarShown && out.advertisementVisible);
@@ -199,11 +200,8 @@ void MainWindow::LayoutMainWindow() {
     m_lowerQuickBar->placeControls(out.lowerControls, out.conversionRadiosVisible);
     m_newsBox->setGeometry(m_toolbarShown ? 416 : 99999, 2, std::max(0, out.newsBoxWidth),
                            kToolbarHeight - 6);
-    const bool newsBoxShown = m_news && m_news->shown();
-    m_newsBox->setVisible(newsBoxShown);
-    m_toolbar->setGeometry(
-        0, 0, std::max(0, newsBoxShown ? std::min(416, in.clientWidth) : out.advertisementLeft),
-        kToolbarHeight);
+    m_newsBox->setVisible(in.newsBoxShown);
+    m_toolbar->setGeometry(0, 0, out.toolbarWidth, kToolbarHeight);
     // The bars that overlap the editor's edges are drawn over it.
     for (QWidget* over : std::initializer_list<QWidget*>{
              m_findReplaceBar, m_lowerQuickBar, m_statusBar, m_progressLabel, m_progressBar})

@@ -1,5 +1,7 @@
 #include "shell/mainwindowlayout.h"
 
+#include <algorithm>
+
 namespace lumetta::app {
 
 MainWindowLayout layoutMainWindow(const LayoutInput& in) {
@@ -39,6 +41,11 @@ MainWindowLayout layoutMainWindow(const LayoutInput& in) {
     out.lowerControls = {w - 425, w - 339, w - 252, w - 127};
     out.advertisementLeft = cw - 212;
     out.newsBoxWidth = cw - 414;
+    if (in.newsBoxShown)
+        out.toolbarWidth = std::min(416, cw);
+    else
+        out.toolbarWidth = out.advertisementVisible ? out.advertisementLeft : cw;
+    out.toolbarWidth = std::max(0, out.toolbarWidth);
     return out;
 }
 

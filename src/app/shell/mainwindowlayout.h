@@ -28,6 +28,7 @@ struct LayoutInput {
     bool findReplaceBarShown = false;
     Size progressLabel;
     Size progressBar;
+    bool newsBoxShown = false;
 };
 
 // Heights the layout reserves for each strip.
@@ -60,6 +61,8 @@ struct MainWindowLayout {
     LowerQuickBarControls lowerControls;
     int advertisementLeft = 0;
     int newsBoxWidth = 0;
+    // The toolbar ends where the news box or the advertisement begins, where either is shown.
+    int toolbarWidth = 0;
 };
 
 MainWindowLayout layoutMainWindow(const LayoutInput& in);
