@@ -65,7 +65,8 @@ private:
     bool m_filling = false;
 };
 
-// Maps the face names stored by the Windows ancestors ("宋体", …) to an installed CJK font.
+// Maps the face names that Windows font settings use ("宋体", …), as config.ini stores them,
+// to an installed CJK font.
 void installFontSubstitutions();
 
 }  // namespace lumetta::app

@@ -20,8 +20,8 @@ inline constexpr std::string_view kVersionKey = "版本";
 inline constexpr std::string_view kStartCounterKey = "CONFIG1";
 inline constexpr std::string_view kRunCounterKey = "CONFIG2";
 
-// The editor's character format. `effects`: bit 1 bold, bit 2 italic. `colour`: 0xRRGGBB as
-// the Windows ancestors stored it (red in the low byte), 0 is black.
+// The editor's character format. `effects`: bit 1 bold, bit 2 italic. `colour`: a Windows
+// COLORREF value (red in the low byte), 0 is black.
 struct EditorFont {
     std::string faceName = "宋体";
     long long size = 10;

@@ -1,5 +1,5 @@
 #pragma once
-// An INI file with the private-profile semantics of the Windows ancestors of Lumetta:
+// An INI file with Windows private-profile semantics, the format config.ini has always had:
 // reading a missing file, section or key gives the caller's default; writing replaces an
 // existing value in place and appends new sections and keys in the order first written.
 // Everything is raw bytes (the file is GBK text with CR LF); nothing is decoded.
