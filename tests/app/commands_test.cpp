@@ -17,6 +17,8 @@ class CommandsTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void menusListTheirItemsInOrder();
+    void altFThenHOpensTheWebPageWindow();
     void quickBarsFollowAndChangeTheOptions();
     void contextMenuEnablesWhatApplies();
     void replaceAllIgnoresCaseOfLettersOnly();
@@ -38,6 +40,95 @@ void CommandsTest::init() {
 
 void CommandsTest::cleanup() {
     m_started.reset();
+}
+
+namespace {
+
+// A menu's items in order, "-" for a separator, a submenu's title followed by " >".
+QStringList itemsOf(const QMenu* menu) {
+    QStringList items;
+    for (const QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            items << QStringLiteral("-");
+        else if (action->menu())
+            items << action->menu()->title() + QStringLiteral(" >");
+        else
+            items << action->text();
+    }
+    return items;
+}
+
+QStringList split(const char* items) {
+    return QString::fromUtf8(items).split(QLatin1Char('|'));
+}
+
+}  // namespace
+
+void CommandsTest::menusListTheirItemsInOrder() {
+    MainWindow& w = *m_started->window;
+    const Commands& c = w.commands();
+    QStringList menuTitles;
+    for (const QAction* action : w.menuBar()->actions()) {
+        menuTitles << action->menu()->title();
+        const char* expected = nullptr;
+        switch (menuTitles.size()) {
+        case 1:
+            expected = "新建(&N)|打开(&O)... |打开网页(&H)...|保存(&S)|-|字体(&F)...|自动换行(&W)|"
+                       "置顶(&U)|-|退出(&X)";
+            break;
+        case 2:
+            expected = "撤销(&U)|重做(&R)|-|全文剪切(&T)|全文复制(&C)|全文替换粘贴(&P)|"
+                       "全文清空(&D)|-|按回车键缩进换行|快速隐藏编辑内容(再按则恢复)|-|"
+                       "文本替换(&F)|-|首尾签名(&Q)...";
+            break;
+        case 3:
+            expected = "执行(&G)|批量排版(&L)...|-|排版设置(&O)...|-|一键排版(&Q)|复制即排版(&N)|-|"
+                       "关闭时保存编辑现场(&S)";
+            break;
+        case 4:
+            expected = "最小化时隐藏主窗口到托盘|-|显示导航按钮|显示功能快捷栏(上)|显示功能快捷栏(下)";
+            break;
+        case 5:
+            expected = "关于&ZEMBRA VAREZIROVE...|-|访问官方网站...|参与排版软件的讨论(&C)...|捐助...|-|"
+                       "联网时检查新版本|-|恢复默认配置(&R)";
+            break;
+        }
+        QVERIFY2(expected, qPrintable(menuTitles.last()));
+        QCOMPARE(itemsOf(action->menu()), split(expected));
+    }
+    QCOMPARE(menuTitles, split("文件(&F)|编辑(&E)|排版(&R)|显示(&S)|其它(&A)"));
+
+    QCOMPARE(itemsOf(c.contextMenu),
+             split("开始排版|-|排版小工具 >|-|剪切(&T)|复制(&C)|粘贴(&P)|删除(&D)|-|全文替换粘贴|"
+                   "复制(全文操作)|剪切(全文操作)|删除(全文操作)|-|全选(&A)|-|撤销(&Z)"));
+    QCOMPARE(itemsOf(c.toolsMenu),
+             split("文字统计信息|-|生成随机字符串...|-|去掉HTML代码|去掉UBB代码|-|立即转换成繁体字|"
+                   "立即转换成简体字|-|删除段首空格|去掉空换行|去掉文中所有空格|-|大小写字母转换 >"));
+    const QMenu* letters = c.toolsMenu->actions().last()->menu();
+    QCOMPARE(itemsOf(letters),
+             split("[全文]大写字母→小写字母|[全文]小写字母→大写字母|[选中文字]大写字母→小写字母|"
+                   "[选中文字]小写字母→大写字母"));
+    QCOMPARE(itemsOf(c.lineBreakMenu), split("单换行|双换行|三换行|-|不修正换行"));
+
+    // The toolbar's "网页" is the menu's command under its short caption.
+    QCOMPARE(c.openWebPage->iconText(), QStringLiteral("网页"));
+    QVERIFY(w.toolbar()->actions().contains(c.openWebPage));
+}
+
+void CommandsTest::altFThenHOpensTheWebPageWindow() {
+    MainWindow& w = *m_started->window;
+    w.editor()->setFocus();
+    QTest::keyClick(w.editor(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    QString opened;
+    // The window is modal: look at it and close it from inside its own event loop.
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        opened = QApplication::activeModalWidget()->windowTitle();
+        QApplication::activeModalWidget()->close();
+    });
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_H);
+    QTRY_COMPARE(opened, QStringLiteral("打开网址"));
 }
 
 void CommandsTest::quickBarsFollowAndChangeTheOptions() {
@@ -217,9 +308,17 @@ void CommandsTest::enterIndentsWithoutTouchingTheClipboard() {
     QTest::keyClicks(w.editor(), "c");
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ab\n　　c"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("剪贴板"));
+    // The keypad's Enter indents too; Shift+Enter is a plain line break in either case.
+    QTest::keyClick(w.editor(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(w.editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ab\n　　c\n　　\n"));
     w.commands().enterIndents->setChecked(false);
     QTest::keyClick(w.editor(), Qt::Key_Return);
-    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ab\n　　c\n"));
+    QTest::keyClick(w.editor(), Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ab\n　　c\n　　\n\n\n"));
+    // No soft line break (U+2028), which the byte count and a save would see differently.
+    QCOMPARE(w.editor()->document()->toRawText().count(QChar::LineSeparator), 0);
+    QCOMPARE(w.editor()->blockCount(), 6);
 }
 
 void CommandsTest::quickHideTwiceRestoresTheText() {

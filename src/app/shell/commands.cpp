@@ -34,6 +34,7 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
     QMenu* file = bar->addMenu(QStringLiteral("文件(&F)"));
     c.newDocument = addCommand(file, "新建(&N)", false, QKeySequence(Qt::CTRL | Qt::Key_N));
     c.openDocument = addCommand(file, "打开(&O)... ", false, QKeySequence(Qt::CTRL | Qt::Key_O));
+    c.openWebPage = addCommand(file, "打开网页(&H)...");
     c.saveDocument = addCommand(file, "保存(&S)", false, QKeySequence(Qt::CTRL | Qt::Key_S));
     file->addSeparator();
     c.font = addCommand(file, "字体(&F)...");
@@ -108,11 +109,9 @@ void buildToolbar(QToolBar* toolbar, Commands& c) {
     c.copySelection = toolbarOnly(toolbar, "复制");
     c.paste = toolbarOnly(toolbar, "粘贴");
     c.typesetButton = toolbarOnly(toolbar, "排版");
-    c.openWebPage = toolbarOnly(toolbar, "网页");
     c.cutSelection->setEnabled(false);
     c.copySelection->setEnabled(false);
-    // The positions in order; a null action stands for a separator. "网页" joins with its
-    // window.
+    // The positions in order; a null action stands for a separator.
     struct Button {
         QAction* action;
         const char* caption;
@@ -176,7 +175,6 @@ void buildToolsMenu(QWidget* owner, Commands& c) {
     QMenu* letters = m->addMenu(QStringLiteral("大小写字母转换"));
     c.allToSmall = addCommand(letters, "[全文]大写字母→小写字母");
     c.allToCapital = addCommand(letters, "[全文]小写字母→大写字母");
-    letters->addSeparator();
     c.selectionToSmall = addCommand(letters, "[选中文字]大写字母→小写字母");
     c.selectionToCapital = addCommand(letters, "[选中文字]小写字母→大写字母");
 }

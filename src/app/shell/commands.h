@@ -3,7 +3,7 @@
 // created here with its caption, key, tick and tooltip; MainWindow connects them to their
 // commands. A command reachable from the menu and the toolbar shares one action, so that their
 // ticks and enabled states cannot differ — except "排版", which a run disables apart from
-// "执行(&G)". Commands whose windows belong to later parts are added with those windows.
+// "执行(&G)".
 
 #include <QAction>
 #include <QActionGroup>
@@ -17,6 +17,7 @@ struct Commands {
     // "文件(&F)"
     QAction* newDocument;   // "新建(&N)", Ctrl+N, also the toolbar's "新建"
     QAction* openDocument;  // "打开(&O)... ", Ctrl+O, also the toolbar's "打开"
+    QAction* openWebPage;   // "打开网页(&H)...", also the toolbar's "网页": the open-web-page window
     QAction* saveDocument;  // "保存(&S)", Ctrl+S, also the toolbar's "保存"
     QAction* font;          // "字体(&F)..."
     QAction* wordWrap;      // "自动换行(&W)", ticked at start
@@ -57,7 +58,6 @@ struct Commands {
     QAction* copySelection;  // "复制": follows the selection
     QAction* paste;          // "粘贴": follows the clipboard
     QAction* typesetButton;  // "排版", index 10
-    QAction* openWebPage;    // "网页": the open-web-page window
 
     // The editor's context menu
     QMenu* contextMenu;

@@ -33,9 +33,18 @@ void Editor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The keypad's Enter is the same key as Return.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::ShiftModifier) {
+        // Not the soft line break (U+2028) the editor would insert: the text has only one kind
+        // of line break, which a save writes and the byte count counts as such.
+        insertPlainText(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
-    if (enter && m_enterIndents && event->modifiers() == Qt::NoModifier)
+    if (enter && m_enterIndents && modifiers == Qt::NoModifier)
         insertPlainText(QStringLiteral("　　"));
 }
 
@@ -199,8 +208,8 @@ void Editor::scrollToFirstVisibleLine(int line) {
 }
 
 void installFontSubstitutions() {
-    // The faces that the configuration of the Windows ancestors names, mapped to the CJK
-    // fonts a Debian desktop has, so that stored settings keep showing Chinese.
+    // The Windows face names that config.ini stores, mapped to the CJK fonts a Debian
+    // desktop has, so that stored settings keep showing Chinese.
     const QStringList cjkFonts = {QStringLiteral("WenQuanYi Micro Hei"),
                                   QStringLiteral("Noto Sans CJK SC"),
                                   QStringLiteral("AR PL UMing CN")};
