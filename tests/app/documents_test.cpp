@@ -207,6 +207,11 @@ void DocumentsTest::unnamedSaveOffersTheTitle() {
     QVERIFY(!w.SaveDocument());
     QVERIFY(w.currentFilePath().isEmpty());
     QVERIFY(!QFileInfo::exists(path("无名.txt")));
+
+    // A text with nothing to name it after is offered a plain name, never the hidden ".txt".
+    w.editor()->setPlainText(QStringLiteral("（一）第一章"));
+    QVERIFY(!w.SaveDocument());
+    QCOMPARE(m_started->answers.proposedFileName, QStringLiteral("未命名.txt"));
 }
 
 void DocumentsTest::failedSaveKeepsTheOldFile() {

@@ -270,12 +270,13 @@ bool MainWindow::SaveDocument() {
     const QString text = m_editor->toPlainText();
     if (path.isEmpty()) {
         // The name comes from the first 500 bytes: a few hundred characters hold them.
-        const std::string suggested = document::SuggestFileName(toEngineText(text.left(600)));
+        QString name = QString::fromStdString(
+            text::gb18030ToUtf8(document::SuggestFileName(toEngineText(text.left(600)))));
+        // A text with nothing to name it after gets a plain name, not the hidden file ".txt".
+        if (name.isEmpty()) name = QStringLiteral("未命名");
         const AlwaysOnTopSuspension suspended(this);
-        path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("保存"),
-            QString::fromStdString(text::gb18030ToUtf8(suggested)) + QStringLiteral(".txt"),
-            kFileFilter);
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"),
+                                            name + QStringLiteral(".txt"), kFileFilter);
         if (path.isEmpty()) return false;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
     }
