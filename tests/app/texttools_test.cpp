@@ -66,6 +66,10 @@ void TextToolsTest::wholeTextCommands_data() {
     QTest::newRow("HTML") << "去掉HTML代码"
                           << "<p>第一段</p><script>x()</script>"
                           << "第一段\n\n";  // a closing paragraph mark ends in a blank line
+    // The source's own line ends go whole, leaving no stray CR behind.
+    QTest::newRow("HTML lines") << "去掉HTML代码"
+                                << "<p>一\n二</p>\n三<br>\n四\n"
+                                << "一二\n\n三\n四";
     QTest::newRow("UBB") << "去掉UBB代码"
                          << "a[b]c[url]x[/url]" + trailA << "acx" + trailA;
     QTest::newRow("leading spaces") << "删除段首空格"

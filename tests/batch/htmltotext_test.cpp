@@ -53,6 +53,14 @@ TEST(HtmlToText, ConvertsMarkupStepByStep) {
     expectConversions(std::begin(cases), std::end(cases));
 }
 
+TEST(HtmlToTextOfLines, DropsTheSourceLineEndsWhole) {
+    // No CR is left behind: only the markup's own breaks remain, each a CR LF.
+    EXPECT_EQ(HtmlToTextOfLines("<p>one\r\ntwo</p>\r\nthree<br>\r\nfour\r\n"),
+              "onetwo\r\n\r\nthree\r\nfour");
+    // A CR that is no part of a line end is the text's own and stays.
+    EXPECT_EQ(HtmlToTextOfLines("a\rb\r\n"), "a\rb");
+}
+
 TEST(HtmlToText, MatchesMarkupInAnyLetterCase) {
     const Case cases[] = {
         {"A<Br>B<BR />C<bR/>D</P>E</Div>F", "A\r\nB\r\nC\r\nD\r\n\r\nE\r\n\r\nF"},

@@ -114,6 +114,10 @@ std::string HtmlToText(std::string_view html) {
     return text;
 }
 
+std::string HtmlToTextOfLines(std::string_view engineText) {
+    return HtmlToText(text::withLoneLineFeeds(engineText));
+}
+
 std::string StripTags(std::string_view text) {
     std::string stripped(text);
     stripTagsIn(stripped);

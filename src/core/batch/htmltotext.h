@@ -21,6 +21,11 @@ namespace lumetta::batch {
 // (StripTags); deletes every "-->". No other entity is decoded.
 std::string HtmlToText(std::string_view html);
 
+// HtmlToText of engine text whose line ends are CR LF, such as the editor's: its line ends go
+// whole, as a web page's do in the batch run, rather than leaving their CRs behind as stray
+// characters that one program shows as a line break and another counts as one byte.
+std::string HtmlToTextOfLines(std::string_view engineText);
+
 // A file's bytes (`raw`, of `fileFormat`) as engine text. A web page's source becomes the input
 // of HtmlToText, every line end a lone LF: HtmlToText deletes LFs as a browser ignores the
 // source's line ends, and the CR of a CR LF, or the one that decoding to the engine's CR LF
