@@ -68,8 +68,10 @@ int runBatchCommand(const Arguments& arguments) {
             allConverted = false;
         }
     }
-    for (const std::string& lost : run.finish()) {
-        printError("cannot write " + lost);
+    for (const batch::LostOutput& lost : run.finish()) {
+        printError("cannot write " + lost.outputPath + ": " + lost.error);
+        for (const std::string& input : lost.inputPaths)
+            printError("the result of " + input + " is lost with it");
         allConverted = false;
     }
     return allConverted ? kExitSuccess : kExitFileError;

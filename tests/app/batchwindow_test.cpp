@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "batch/batchfilelistview.h"
 #include "engine/typeset.h"
 #include "filesizelimit.h"
@@ -126,12 +128,14 @@ private:
         return inputPath(name);
     }
 
-    // Starts the run into `outputFolder()` and waits for its end (the message answered).
-    void runBatch() {
+    // Starts the run into `outputFolder()`, does `meanwhile` and waits for the run's end (the
+    // message answered).
+    void runBatch(const std::function<void()>& meanwhile = {}) {
         folderBox()->setText(outputFolder());
         QSignalSpy finished(batch.data(), &BatchWindow::batchFinished);
         button("开始批量排版(&B)")->click();
         QVERIFY(batch->running());
+        if (meanwhile) meanwhile();
         QVERIFY(finished.wait(60000));
     }
 
@@ -427,6 +431,40 @@ private slots:
         QVERIFY(merged.find("　　乙文件的内容。", firstTypeset.size()) != std::string::npos);
         QVERIFY(started->answers.texts.value(0).startsWith(
             "恭喜！转换任务顺利完成！\n总共转换 3 个文件"));
+    }
+
+    // A merged output that cannot be put in place is a failure of every file it held, never a
+    // success. The last input is a pipe: the run waits there while a folder takes the merged
+    // output's name.
+    void aLostMergedOutputFailsTheFilesItHeld() {
+        const QString pipe = inputPath("second.txt");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(dropFiles(batch, {makeInput("first.txt", "甲。"), makeInput("empty.txt", ""), pipe}));
+        mergeBox()->setChecked(true);
+        ShownWindows shown;
+        QStringList statesAtMessage;
+        shown.atMessage = [&] { statesAtMessage = column(list(), 3); };
+        runBatch([&] {
+            const bool twoDone =
+                QTest::qWaitFor([&] { return column(list(), 3).value(1) == QStringLiteral("√"); });
+            QVERIFY(QDir().mkpath(outputPath("first.txt")));
+            QFile writer(pipe);  // lets the run go on, whatever happened
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            writer.write("乙。");
+            writer.close();
+            QVERIFY(twoDone);
+        });
+
+        QCOMPARE(statesAtMessage, (QStringList{"失败：无法写入", "√", "失败：无法写入"}));
+        QCOMPARE(started->answers.texts.size(), 2);  // the warning, then the message
+        QVERIFY2(started->answers.texts[0].startsWith("合并后的文件未能写入：\n" +
+                                                      outputPath("first.txt")),
+                 qPrintable(started->answers.texts[0]));
+        QVERIFY2(started->answers.texts[1].startsWith(
+                     "转换任务已结束，但有 2 个文件未能转换，原因见列表中的状态。\n"
+                     "总共转换 3 个文件，历经"),
+                 qPrintable(started->answers.texts[1]));
+        QVERIFY(QFileInfo(outputPath("first.txt")).isDir());
     }
 
     void failuresShowInTheirRowsAndTheMessage() {

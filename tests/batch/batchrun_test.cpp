@@ -128,6 +128,28 @@ TEST_F(BatchRunTest, MergingAppendsInOrderIntoTheFirstConvertedFilesNameAndForma
     EXPECT_EQ(std::distance(fs::directory_iterator(path("out")), {}), 1) << "no temporary left";
 }
 
+TEST_F(BatchRunTest, AMergedOutputThatCannotBePutInPlaceNamesTheFilesItHeld) {
+    m_settings.merge = true;
+    const BatchRow first = row("1.txt", kGbkText);
+    const BatchRow second = row("2.txt", kUtf8Text);
+    EXPECT_EQ(convert(first).outcome, FileOutcome::Converted);
+    // The merged output's name is taken by a folder while the run goes on.
+    fs::create_directory(path("out/1.txt"));
+    EXPECT_EQ(convert(second).outcome, FileOutcome::Converted);
+    convert(row("3.txt", ""));  // empty: nothing of it goes in
+    m_settings.merge = false;   // the merged output is put in place before this file
+    EXPECT_EQ(convert(row("4.txt", kGbkText)).outcome, FileOutcome::Converted);
+
+    const std::vector<LostOutput> lost = m_run.finish();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].outputPath, path("out/1.txt").string());
+    EXPECT_FALSE(lost[0].error.empty());
+    EXPECT_EQ(lost[0].inputPaths, (std::vector<std::string>{first.path, second.path}));
+    EXPECT_TRUE(fs::exists(path("out/4.txt")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("out")), {}), 2) << "no temporary left";
+    EXPECT_TRUE(m_run.finish().empty()) << "told once";
+}
+
 TEST_F(BatchRunTest, MergingSwitchedOffPutsTheMergedOutputInPlaceAndGoesOnAlone) {
     m_settings.merge = true;
     convert(row("1.txt", kGbkText));

@@ -1,6 +1,7 @@
 #include "batch/batchrunner.h"
 
 #include <QThread>
+#include <algorithm>
 #include <utility>
 
 #include "batch/outputfolder.h"
@@ -73,7 +74,16 @@ void BatchRunner::run() {
                           QString::fromStdString(result.error));
     }
     QStringList lostOutputs;
-    for (const std::string& lost : batchRun.finish()) lostOutputs << QString::fromStdString(lost);
+    for (const batch::LostOutput& lost : batchRun.finish()) {
+        const QString reason = QString::fromStdString(lost.error);
+        lostOutputs << QString::fromStdString(lost.outputPath) + QStringLiteral(": ") + reason;
+        for (const std::string& input : lost.inputPaths) {
+            // The list holds every path once.
+            const auto row = std::find_if(m_rows.begin(), m_rows.end(),
+                                          [&input](const auto& r) { return r.path == input; });
+            emit resultLost(static_cast<int>(row - m_rows.begin()), reason);
+        }
+    }
     emit finished(lostOutputs);
 }
 

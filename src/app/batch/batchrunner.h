@@ -41,6 +41,9 @@ signals:
     void initialising(int row);
     void converting(int row);
     void fileFinished(int row, lumetta::batch::RowState state, const QString& reason);
+    // The merged output that held the result of `row` could not be put in place; comes after
+    // the row's fileFinished.
+    void resultLost(int row, const QString& reason);
     // Every file is done; `lostOutputs` are merged outputs that could not be put in place.
     void finished(const QStringList& lostOutputs);
 

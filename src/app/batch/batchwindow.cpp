@@ -253,6 +253,10 @@ void BatchWindow::connectRunner() {
                 // The options may also change in the main window, which has no word for it.
                 publishSettings();
             });
+    connect(runner, &BatchRunner::resultLost, this, [this](int row, const QString& reason) {
+        m_list->setRowState(static_cast<std::size_t>(row), batch::RowState::WriteFailed, reason);
+        ++m_failureCount;
+    });
     connect(runner, &BatchRunner::finished, this, &BatchWindow::finishRun);
 }
 
@@ -261,11 +265,12 @@ void BatchWindow::finishRun(const QStringList& lostOutputs) {
     m_runner.reset();  // its worker has finished its last step
     m_elapsedTick.stop();
     showElapsed();
+    // The run's time, not the time the user takes to read the warning.
+    const std::string elapsed = batch::elapsedText(std::chrono::milliseconds(m_clock.elapsed()));
     if (!lostOutputs.isEmpty())
         showWarning(
             this, QStringLiteral("批量排版"),
             QStringLiteral("合并后的文件未能写入：\n") + lostOutputs.join(QLatin1Char('\n')));
-    const std::string elapsed = batch::elapsedText(std::chrono::milliseconds(m_clock.elapsed()));
     const std::string message = batch::completionMessage(
         static_cast<std::size_t>(m_runRowCount), static_cast<std::size_t>(m_failureCount), elapsed);
     showInformation(

@@ -59,7 +59,9 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
                          ? FileOutcome::Converted
                          : FileOutcome::WriteFailed;
 
-    if (!settings.merge) {
+    if (settings.merge) {
+        if (result.outcome == FileOutcome::Converted) m_mergedInputs.push_back(row.path);
+    } else {
         // A result that could not be written whole is not put in place at all.
         if (result.outcome == FileOutcome::Converted && !m_output.commit(result.error))
             result.outcome = FileOutcome::WriteFailed;
@@ -69,7 +71,7 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     return result;
 }
 
-std::vector<std::string> BatchRun::finish() {
+std::vector<LostOutput> BatchRun::finish() {
     closeOutput();
     return std::exchange(m_lostOutputs, {});
 }
@@ -85,7 +87,8 @@ bool BatchRun::openOutput(const std::string& path, const text::TextFormat& forma
 void BatchRun::closeOutput() {
     std::string error;
     if (m_output.isOpen() && !m_output.commit(error))
-        m_lostOutputs.push_back(m_outputPath + ": " + error);
+        m_lostOutputs.push_back({m_outputPath, error, std::move(m_mergedInputs)});
+    m_mergedInputs.clear();
     m_outputPath.clear();
 }
 

@@ -46,6 +46,14 @@ struct FileResult {
     std::string error;       // why, for the two failures
 };
 
+// A merged output that could not be put in place: the results of `inputPaths` went into it
+// and are lost with it.
+struct LostOutput {
+    std::string outputPath;
+    std::string error;
+    std::vector<std::string> inputPaths;  // in the order they were converted
+};
+
 // The state of a row once its file has been through convertFile.
 RowState finalRowState(FileOutcome outcome);
 
@@ -63,8 +71,8 @@ public:
                            engine::TypesetProgress& progress, BatchFileObserver& observer);
 
     // Puts a merged output in place. Returns the merged outputs that could not be put in
-    // place during the run, each as "path: reason"; empty when all went well.
-    std::vector<std::string> finish();
+    // place during the run; empty when all went well.
+    std::vector<LostOutput> finish();
 
 private:
     bool openOutput(const std::string& path, const text::TextFormat& format, std::string& error);
@@ -74,7 +82,8 @@ private:
     io::AtomicFileWriter m_output;
     std::string m_outputPath;
     text::TextFormat m_outputFormat;
-    std::vector<std::string> m_lostOutputs;
+    std::vector<std::string> m_mergedInputs;  // the files whose results the output holds
+    std::vector<LostOutput> m_lostOutputs;
 };
 
 }  // namespace lumetta::batch
