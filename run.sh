@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Lumetta. With a display, starts the window (on FILE when one is given); without one,
-# typesets FILE (by default the bundled sample of text copied from a web page) with
-# lumetta-cli and prints the result. The user's config.ini decides the options.
+# Builds Lumetta. With a display, starts the window (on FILE when one is given). Without one,
+# typesets FILE with lumetta-cli and prints the result, with the options of the user's
+# config.ini; without a FILE, prints the bundled sample of text copied from a web page before
+# and after typesetting it with the options such a text needs.
 #   ./run.sh [FILE]
 set -euo pipefail
 
@@ -17,8 +18,10 @@ build_quietly() {
     fi
 }
 
+cli=$lumetta_root/build/src/cli/lumetta-cli
+
 typeset_in_terminal() {
-    "$lumetta_root/build/src/cli/lumetta-cli" "$1"
+    "$cli" "$@"
     if [[ -t 1 ]]; then echo; fi
 }
 
@@ -28,5 +31,9 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     exec "$lumetta_root/build/src/app/lumetta" "$@"
 fi
 build_quietly --target lumetta-cli
-typeset_in_terminal "${1:-$lumetta_root/samples/webcopy.txt}"
+if (($#)); then
+    typeset_in_terminal "$1"
+else
+    "$lumetta_root/scripts/show-sample.sh" "$cli"
+fi
 echo "run.sh: no display here; on a desktop, ./run.sh [FILE] starts the window" >&2
