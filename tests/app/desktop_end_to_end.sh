@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real lumetta among other X clients: copy-to-typeset with xclip as the copying program
 # (LF and CR LF line ends), ALT+Q with one-key typesetting off and on, ALT+Q held by another
-# client, SHIFT+F12 twice, and hiding into a tray (trayer) and back.
+# client, SHIFT+F12 twice, hiding into a tray (trayer) and back, and "退出" in the tray menu.
 #   desktop_end_to_end.sh LUMETTA LUMETTA_CLI GRAB_ALT_Q
 set -euo pipefail
 lumetta=$1
@@ -20,6 +20,53 @@ stop_lumetta() {
     local pid=${pids[-1]}
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+}
+
+# Prints "X Y", a point on the program's tray icon, once the icon is up.
+tray_icon_point() {
+    local icon x y
+    for _ in $(seq 50); do
+        icon=$(xwininfo -root -tree | awk '/"lumetta": \("lumetta" "lumetta"\)/ && /22x/ {print $NF}' | head -1)
+        if [[ -n $icon ]]; then
+            # $icon is "+X+Y" of the icon's top-left corner on the screen.
+            IFS=+ read -r _ x y <<<"$icon"
+            echo "$((x + 8)) $((y + 12))"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the tray icon's menu is open: a visible pop-up of the program (a window the
+# window manager leaves alone) besides the icon, which is 22 pixels wide.
+wait_tray_menu() {
+    local id info
+    for _ in $(seq 50); do
+        for id in $(xdotool search --onlyvisible --classname '^lumetta$' 2>/dev/null); do
+            info=$(xwininfo -id "$id")
+            grep -q 'Override Redirect State: yes' <<<"$info" && ! grep -q 'Width: 22$' <<<"$info" &&
+                return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Minimises the window $1, which the tray option hides into the tray.
+hide_into_tray() {
+    xdotool windowminimize "$1"
+    wait_no_window 'Lumetta ZEMBRA' || fail "minimising with the tray option did not hide the window"
+}
+
+# Chooses "退出", the last item of the tray icon's menu, through the keyboard.
+exit_through_tray() {
+    local point
+    point=$(tray_icon_point) || fail "no tray icon"
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 3
+    wait_tray_menu || fail "no tray menu"
+    xdotool key Up Return
 }
 
 echo "copy-to-typeset"
@@ -98,30 +145,64 @@ echo "tray"
 write_config 最小化到托盘=1
 start_lumetta
 window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
-xdotool windowminimize "$window"
-wait_no_window 'Lumetta ZEMBRA' || fail "minimising with the tray option did not hide the window"
-icon=
-for _ in $(seq 50); do
-    icon=$(xwininfo -root -tree | awk '/"lumetta": \("lumetta" "lumetta"\)/ && /22x/ {print $NF}' | head -1)
-    [[ -n $icon ]] && break
-    sleep 0.1
-done
-[[ -n $icon ]] || fail "no tray icon"
-# $icon is "+X+Y" of the icon's top-left corner on the screen.
-x=$(cut -d+ -f2 <<<"$icon")
-y=$(cut -d+ -f3 <<<"$icon")
+hide_into_tray "$window"
+point=$(tray_icon_point) || fail "no tray icon"
 if [[ -n ${LUMETTA_SCREENSHOT_DIR:-} ]]; then
-    xdotool mousemove $((x + 8)) $((y + 12)) click 3
-    sleep 0.5
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 3
+    wait_tray_menu || fail "no tray menu"
     import -window root "$LUMETTA_SCREENSHOT_DIR/tray-menu.png"
     xdotool key Escape
 fi
-xdotool mousemove $((x + 8)) $((y + 12)) click 1
+# shellcheck disable=SC2086
+xdotool mousemove $point click 1
 wait_window 'Lumetta ZEMBRA' >/dev/null || fail "clicking the tray icon did not bring the window back"
 sleep 0.5
 xwininfo -root -tree | grep -q '"lumetta": ("lumetta" "lumetta")  22x' &&
     fail "the tray icon stayed after the window came back"
 stop_lumetta
+
+echo "退出 in the tray menu"
+# With the editing environment kept, the one file config.ini names stays behind; without, none.
+shopt -s nullglob
+for keep in 0 1; do
+    write_config 最小化到托盘=1 保存编辑环境=$keep
+    start_lumetta
+    window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
+    hide_into_tray "$window"
+    exit_through_tray
+    wait_exit "${pids[-1]}" || fail "退出 in the tray menu did not end the program"
+    kept=("$work"/lumetta-editor-*.txt)
+    if ((keep)); then
+        [[ ${#kept[@]} == 1 && ${kept[0]} == "$(config_value 编辑环境文件位置)" ]] ||
+            fail "editing environment files [${kept[*]}], config.ini names [$(config_value 编辑环境文件位置)]"
+    else
+        ((${#kept[@]} == 0)) || fail "editing environment files left without the option: ${kept[*]}"
+    fi
+done
+shopt -u nullglob
+
+echo "退出 in the tray menu with unsaved text"
+printf 'saved' >"$work/note.txt"
+write_config 最小化到托盘=1
+start_lumetta "$work/note.txt"
+window=$(wait_window 'note.txt - Lumetta') || fail "the window did not open"
+xdotool windowactivate --sync "$window" type 'x'
+wait_window '^\* note.txt' >/dev/null || fail "typing did not mark the text changed"
+hide_into_tray "$window"
+# "取消" keeps the program, still in the tray.
+exit_through_tray
+question=$(wait_window '关闭确认') || fail "退出 did not ask about the unsaved text"
+xdotool windowactivate --sync "$question" key --clearmodifiers Escape
+wait_no_window '关闭确认' || fail "取消 did not close the question"
+exit_through_tray
+question=$(wait_window '关闭确认') || fail "退出 after 取消 did not ask again"
+xdotool search --onlyvisible --name 'note.txt - Lumetta' >/dev/null &&
+    fail "取消 brought the window out of the tray"
+# "否" ends the program without saving.
+xdotool windowactivate --sync "$question" key --clearmodifiers alt+n
+wait_exit "${pids[-1]}" || fail "退出 answered with 否 did not end the program"
+[[ $(cat "$work/note.txt") == saved ]] || fail "否 saved the text"
 
 echo "minimising without the tray option"
 write_config

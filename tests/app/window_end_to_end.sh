@@ -59,9 +59,8 @@ import -window root "$work/shot.png" 2>/dev/null || true
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 question=$(wait_window '关闭确认') || fail "closing did not ask about the unsaved text"
 xdotool windowactivate --sync "$question" key --clearmodifiers alt+n
-for _ in $(seq 50); do kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.1; done
-kill -0 "${pids[-1]}" 2>/dev/null && fail "the window did not close"
-kept=$(iconv -f GB18030 -t UTF-8 "$work/config.ini" | sed -n 's/^编辑环境文件位置=//p' | tr -d '\r')
+wait_exit "${pids[-1]}" || fail "the window did not close"
+kept=$(config_value 编辑环境文件位置)
 [[ -f $kept ]] || fail "the editing environment was not saved ($kept)"
 
 start_lumetta

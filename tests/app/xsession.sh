@@ -97,6 +97,20 @@ answer_box() {
     xdotool windowactivate --sync "$box" key --clearmodifiers Return
 }
 
+# Waits until the process $1 has ended.
+wait_exit() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The value of KEY in config.ini, as UTF-8.
+config_value() {
+    iconv -f GB18030 -t UTF-8 "$LUMETTA_CONFIG" | sed -n "s/^$1=//p" | tr -d '\r'
+}
+
 # The clipboard's text, or empty.
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 

@@ -287,6 +287,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (m_startupCompleted) SaveConfiguration();
     event->accept();
+    // Closing the main window ends the program. Qt ends it by itself only when the last
+    // visible window closes, and a window hidden in the tray is not visible.
+    QCoreApplication::quit();
 }
 
 }  // namespace lumetta::app
