@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
 #include "shell/quickbars.h"
@@ -19,6 +20,7 @@ private slots:
     void exitStoresSizeUnlessMaximised();
     void editingEnvironmentSurvivesARestart();
     void editingEnvironmentKeepsTheAssociatedFile();
+    void restoreDefaultsUnderASuspensionLeavesTheTop();
     void unwritableConfigIsReportedOnce();
     void damagedConfigKeepsWhatItCanRead_data();
     void damagedConfigKeepsWhatItCanRead();
@@ -177,6 +179,24 @@ void ConfigurationTest::editingEnvironmentKeepsTheAssociatedFile() {
     QCOMPARE(window->editor()->toPlainText(), QStringLiteral("改过的文字"));
     QCOMPARE(window->currentFilePath(), document);
     QCOMPARE(window->windowTitle(), QStringLiteral("文章 一.txt - ") + QString::fromUtf8(AppTitle));
+}
+
+// A modal window lifts always-on-top while it is open; restoring the defaults meanwhile
+// switches it off, and the end of the suspension must not bring it back.
+void ConfigurationTest::restoreDefaultsUnderASuspensionLeavesTheTop() {
+    testing::PrivateConfig config;
+    config.write({"版本=3.0.8", "置顶=1"});
+    testing::MessageBoxAnswerer answers;
+    auto window = testing::startWindow();
+    QVERIFY(isAlwaysOnTop(window.get()));
+    {
+        const AlwaysOnTopSuspension suspended(window.get());
+        window->RestoreDefaults();
+    }
+    QVERIFY(!isAlwaysOnTop(window.get()));
+    QVERIFY(!window->commands().alwaysOnTop->isChecked());
+    QVERIFY(window->close());
+    QCOMPARE(config.value("置顶"), QStringLiteral("0"));
 }
 
 void ConfigurationTest::unwritableConfigIsReportedOnce() {

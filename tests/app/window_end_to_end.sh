@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real lumetta in a real X server with a window manager: a GBK file named on the command
 # line is typeset with F5 (pressed by xdotool) and must equal what lumetta-cli makes of it;
-# with the editing environment kept, a restart brings the text back and removes its file.
+# with the editing environment kept, a restart brings the text back and removes its file;
+# restoring the defaults in the options dialog while the window is on top.
 #   window_end_to_end.sh LUMETTA LUMETTA_CLI
 set -euo pipefail
 lumetta=$1
@@ -68,4 +69,39 @@ window=$(wait_window 'input.txt - Lumetta') || fail "the restarted window did no
 actual=$(editor_text "$window")
 [[ $actual == "$expected" ]] || fail "restored text: [$actual] expected [$expected]"
 [[ ! -e $kept ]] || fail "the editing environment file was not removed"
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+
+# Restoring the defaults while the window is on top: the options dialog stays, shows the
+# defaults, and the window leaves the top at once and for good.
+on_top() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+options_dialog='排版时将执行以下选中的过程'
+write_config 置顶=1 标点修正=1
+start_lumetta
+window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
+on_top "$window" || fail "置顶=1 did not put the window on top"
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+p
+dialog=$(wait_window "$options_dialog") || fail "Ctrl+P did not open the options dialog"
+# The link "恢复成默认设置" stands at (16, 384) in the dialog, 128 by 16 pixels.
+xdotool mousemove --window "$dialog" 40 391 click 1
+question=$(wait_window '恢复确认') || fail "the link did not ask first"
+xdotool windowactivate --sync "$question" key --clearmodifiers alt+y
+wait_no_window '恢复确认' || fail "the question stayed"
+for _ in $(seq 50); do on_top "$window" || break; sleep 0.1; done
+on_top "$window" && fail "restoring the defaults left the window on top"
+xdotool search --onlyvisible --name "$options_dialog" >/dev/null ||
+    fail "the options dialog vanished when the defaults were restored"
+[[ -n ${LUMETTA_DEFAULTS_SCREENSHOT:-} ]] && import -window root "$LUMETTA_DEFAULTS_SCREENSHOT"
+# "确定" keeps what the dialog shows, which must be the defaults now.
+xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+wait_no_window "$options_dialog" || fail "确定 did not close the options dialog"
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+p
+wait_window "$options_dialog" >/dev/null || fail "Ctrl+P did not open the options dialog again"
+xdotool key --clearmodifiers Escape
+wait_no_window "$options_dialog" || fail "取消 did not close the options dialog"
+on_top "$window" && fail "the window went back on top after the dialog"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait_exit "${pids[-1]}" || fail "the window did not close"
+[[ $(config_value 置顶) == 0 ]] || fail "置顶(&U) was still ticked at exit"
+[[ $(config_value 标点修正) == 0 ]] || fail "the options dialog did not show the defaults"
 echo "window end-to-end: ok"

@@ -8,7 +8,9 @@
 
 namespace lumetta::app {
 
+// Whether the window stands on top now: under a suspension it does not.
 bool isAlwaysOnTop(const QWidget* window);
+// The state the user chose; under a suspension it takes effect when the suspension ends.
 void setAlwaysOnTop(QWidget* window, bool onTop);
 
 class AlwaysOnTopSuspension {

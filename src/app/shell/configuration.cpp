@@ -68,7 +68,7 @@ config::AppSettings MainWindow::currentSettings() const {
     s.copyToTypeset = m_copyToTypeset;
     s.enterIndents = m_commands.enterIndents->isChecked();
     s.font = m_editorFont;
-    s.alwaysOnTop = isAlwaysOnTop(this);
+    s.alwaysOnTop = m_commands.alwaysOnTop->isChecked();
     s.hideToTray = m_commands.hideToTray->isChecked();
     s.toolbarShown = m_toolbarShown;
     s.upperQuickBarShown = m_upperQuickBarShown;
@@ -93,7 +93,9 @@ void MainWindow::RestoreDefaults() {
     setTickedQuietly(m_commands.oneKeyTypesetting, false);
     setTickedQuietly(m_trayOneKey, false);
     setTickedQuietly(m_commands.hideToTray, false);
-    if (isAlwaysOnTop(this)) ToggleAlwaysOnTop();
+    // The tick tells the user's choice: under a suspension the window is not on top for now.
+    setAlwaysOnTop(this, false);
+    setTickedQuietly(m_commands.alwaysOnTop, false);
     if (m_findReplaceBarShown) ToggleFindReplaceBar();
     m_options.signaturesEnabled = false;
     if (!m_toolbarShown) ToggleToolbar();
