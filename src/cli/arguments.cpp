@@ -86,40 +86,33 @@ enum CommandSet : unsigned {
     kHtml2Text = 16,
 };
 
+// The commands by name, with the bit that the option table marks them by.
+struct CommandEntry {
+    Command command;
+    std::string_view name;
+    unsigned bit;
+};
+
+constexpr CommandEntry kCommands[] = {
+    {Command::Typeset, "typeset", kTypeset},   {Command::Convert, "convert", kConvert},
+    {Command::Options, "options", kOptions},   {Command::Stats, "stats", kStats},
+    {Command::Html2Text, "html2text", kHtml2Text},
+};
+
+const CommandEntry* findCommand(Command command) {
+    for (const CommandEntry& entry : kCommands)
+        if (entry.command == command) return &entry;
+    return nullptr;  // Help, which no option is limited to
+}
+
 unsigned commandBit(Command command) {
-    switch (command) {
-        case Command::Typeset:
-            return kTypeset;
-        case Command::Convert:
-            return kConvert;
-        case Command::Options:
-            return kOptions;
-        case Command::Stats:
-            return kStats;
-        case Command::Html2Text:
-            return kHtml2Text;
-        case Command::Help:
-            break;
-    }
-    return 0;
+    const CommandEntry* entry = findCommand(command);
+    return entry ? entry->bit : 0;
 }
 
 std::string_view commandName(Command command) {
-    switch (command) {
-        case Command::Typeset:
-            return "typeset";
-        case Command::Convert:
-            return "convert";
-        case Command::Options:
-            return "options";
-        case Command::Stats:
-            return "stats";
-        case Command::Html2Text:
-            return "html2text";
-        case Command::Help:
-            break;
-    }
-    return "help";
+    const CommandEntry* entry = findCommand(command);
+    return entry ? entry->name : "help";
 }
 
 using Apply = std::string (*)(Arguments&, std::string_view value);
@@ -313,15 +306,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     Arguments& arguments = result.arguments;
     std::size_t index = 0;
     if (!args.empty()) {
-        const std::string& first = args.front();
-        if (first == "typeset" || first == "convert" || first == "options" || first == "stats" ||
-            first == "html2text") {
-            arguments.command = first == "typeset"     ? Command::Typeset
-                                : first == "convert"   ? Command::Convert
-                                : first == "stats"     ? Command::Stats
-                                : first == "html2text" ? Command::Html2Text
-                                                       : Command::Options;
+        for (const CommandEntry& entry : kCommands) {
+            if (args.front() != entry.name) continue;
+            arguments.command = entry.command;
             ++index;
+            break;
         }
     }
 

@@ -85,8 +85,6 @@ TEST(Find, EqualsACharacterWalkOnRandomTexts) {
 TEST(Slices, ClipToTheText) {
     EXPECT_EQ(left("abcdef", 2), "ab");
     EXPECT_EQ(left("ab", 5), "ab");
-    EXPECT_EQ(right("abcdef", 2), "ef");
-    EXPECT_EQ(right("ab", 5), "ab");
     EXPECT_EQ(mid("abcdef", 2, 3), "bcd");
     EXPECT_EQ(mid("abcdef", 5), "ef");
     EXPECT_EQ(mid("abc", 4, 1), "");

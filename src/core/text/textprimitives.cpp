@@ -146,10 +146,6 @@ std::string_view left(std::string_view text, std::size_t byteCount) {
     return text.substr(0, byteCount);
 }
 
-std::string_view right(std::string_view text, std::size_t byteCount) {
-    return byteCount >= text.size() ? text : text.substr(text.size() - byteCount);
-}
-
 std::string_view mid(std::string_view text, std::size_t start, std::size_t byteCount) {
     if (start < 1 || start > text.size()) return {};
     return text.substr(start - 1, byteCount);

@@ -49,7 +49,6 @@ bool startsCharacterByPairs(std::string_view text, std::size_t pos, std::size_t&
 
 // Slices by byte counts; counts beyond the text are clipped. `mid` starts at 1-based `start`.
 std::string_view left(std::string_view text, std::size_t byteCount);
-std::string_view right(std::string_view text, std::size_t byteCount);
 std::string_view mid(std::string_view text, std::size_t start,
                      std::size_t byteCount = std::string_view::npos);
 
