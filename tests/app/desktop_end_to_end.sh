@@ -73,8 +73,7 @@ echo "copy-to-typeset"
 write_config 复制即排版=1 全角空格=1 修正空格=1 删除首尾空格=1 修正换行=1
 printf '%s' "$passage" | copy_as_other_program
 start_lumetta
-answer_box '友情提示'
-wait_window 'Lumetta ZEMBRA' >/dev/null || fail "the window did not open"
+answer_box '友情提示' 'Lumetta ZEMBRA'
 # The passage on the clipboard when the mode came on is not typeset.
 sleep 1
 [[ $(clipboard) == "$passage" ]] || fail "the passage present at start was typeset"
@@ -131,8 +130,7 @@ pids+=($!)
 for _ in $(seq 50); do grep -q grabbed "$work/grab.out" && break; sleep 0.1; done
 write_config 一键排版=1 全角空格=1 修正空格=1 删除首尾空格=1 修正换行=1
 start_lumetta
-answer_box '友情提示'
-wait_window 'Lumetta ZEMBRA' >/dev/null || fail "the window did not open"
+answer_box '友情提示' 'Lumetta ZEMBRA'
 printf '%s' "$passage" | copy_as_other_program
 xdotool key --clearmodifiers alt+q
 for _ in $(seq 50); do grep -q pressed "$work/grab.out" && break; sleep 0.1; done

@@ -90,10 +90,16 @@ start_lumetta() {
     pids+=($!)
 }
 
-# Answers the message box titled $1 with Return.
+# answer_box TITLE [WINDOW]: answers the message box titled TITLE with Return. With WINDOW, a
+# visible window of that name must already stand when the box shows: a box on an empty screen
+# says nothing of where it comes from.
 answer_box() {
     local box
     box=$(wait_window "$1") || fail "no message box \"$1\""
+    if [[ -n ${2:-} ]]; then
+        xdotool search --onlyvisible --name "$2" >/dev/null 2>&1 ||
+            fail "the message box \"$1\" came before the window \"$2\""
+    fi
     xdotool windowactivate --sync "$box" key --clearmodifiers Return
 }
 

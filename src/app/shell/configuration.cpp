@@ -29,9 +29,7 @@ void MainWindow::LoadConfiguration() {
     if (s.oneKeyTypesetting) toggleOneKeyTypesetting();
     if (s.copyToTypeset) {
         ToggleCopyToTypeset();
-        showInformation(
-            this, QStringLiteral("友情提示"),
-            QStringLiteral("已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。"));
+        showNotice(QStringLiteral("已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。"));
     }
     if (s.findReplaceBarShown) ToggleFindReplaceBar();
     if (s.hideToTray) setTickedQuietly(m_commands.hideToTray, true);
@@ -93,7 +91,7 @@ void MainWindow::RestoreDefaults() {
     setTickedQuietly(m_commands.oneKeyTypesetting, false);
     setTickedQuietly(m_trayOneKey, false);
     setTickedQuietly(m_commands.hideToTray, false);
-    // The tick tells the user's choice: under a suspension the window is not on top for now.
+    // Switched off whatever the window shows: under a suspension it is not on top for now.
     setAlwaysOnTop(this, false);
     setTickedQuietly(m_commands.alwaysOnTop, false);
     if (m_findReplaceBarShown) ToggleFindReplaceBar();

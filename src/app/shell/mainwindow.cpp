@@ -159,6 +159,15 @@ void MainWindow::startUp(const QStringList& arguments) {
     m_startupCompleted = true;
     reportConfigError();
     restoreWindowGeometry(m_loaded);
+    for (const QString& notice : std::exchange(m_startupNotices, {})) showNotice(notice);
+}
+
+void MainWindow::showNotice(const QString& text) {
+    if (!m_startupCompleted) {
+        m_startupNotices << text;
+        return;
+    }
+    showInformation(this, QStringLiteral("友情提示"), text);
 }
 
 void MainWindow::showStatus(const QString& text) {

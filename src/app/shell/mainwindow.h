@@ -161,6 +161,9 @@ private:
     void rewriteSelection(tools::LetterCase target);
     void convertScriptNow(tools::Script target);
     void showStatus(const QString& text);
+    // A "友情提示" box. Those of start-up wait until the window is shown: a box before the
+    // window would stand alone on the screen.
+    void showNotice(const QString& text);
     void reportConfigError();
     config::AppSettings currentSettings() const;
     void applyEditorFont(const config::EditorFont& font);
@@ -216,6 +219,7 @@ private:
     bool m_copyToTypeset = false;
     bool m_oneKeyTypesetting = false;
     bool m_startupCompleted = false;
+    QStringList m_startupNotices;
     QSize m_sizeCache;
     QString m_currentFilePath;
     text::TextFormat m_format;  // how the associated file is encoded

@@ -7,7 +7,6 @@
 #include <QToolTip>
 
 #include "engine/typeset.h"
-#include "shell/alwaysontop.h"
 #include "shell/editor.h"
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
@@ -121,8 +120,7 @@ void MainWindow::toggleOneKeyTypesetting() {
     m_oneKeyTypesetting = !m_oneKeyTypesetting;
     for (QAction* tick : {m_commands.oneKeyTypesetting, m_trayOneKey})
         setTickedQuietly(tick, m_oneKeyTypesetting);
-    if (m_oneKeyTypesetting)
-        showInformation(this, QStringLiteral("友情提示"), QStringLiteral("一键排版快捷键: ALT+Q"));
+    if (m_oneKeyTypesetting) showNotice(QStringLiteral("一键排版快捷键: ALT+Q"));
 }
 
 void MainWindow::clearEditor() {
