@@ -1,5 +1,6 @@
 #include "web/openwebpagewindow.h"
 
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -7,11 +8,13 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtConcurrent>
+#include <exception>
 
-#include "batch/htmltotext.h"
 #include "shell/alwaysontop.h"
 #include "shell/enginetext.h"
-#include "text/textprimitives.h"
+#include "text/codec.h"
+#include "web/pagetext.h"
 #include "web/webpage.h"
 
 namespace lumetta::app {
@@ -31,20 +34,22 @@ void place(QWidget* widget, int left, int centreY, int width = -1) {
                         widget->height());
 }
 
-// The page from its <body> on, where there is one: the title and the rest of the head are
-// not what a reader sees on the page.
-std::string_view bodyOf(std::string_view page) {
-    const std::size_t body = text::findIgnoringAsciiCase(page, "<body");
-    return body == std::string_view::npos ? page : page.substr(body);
-}
+// A loaded page in the editor's form, or why it cannot be had.
+struct EditorText {
+    QString text;
+    QString failure;
+};
 
-// The text of the page in the editor's form. Text mode keeps the breaks of the source's lines
-// (the line break that remains after the markup is gone is a lone CR) as well as those of
-// <br>, </p> and </div>.
-QString editorText(const std::string& page, bool wholeHtml) {
-    if (wholeHtml) return fromEngineText(page);
-    QString text = fromEngineText(batch::HtmlToText(bodyOf(page)));
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+// The page decoded by its charset: its whole HTML, or the text it shows as a browser shows it.
+// Runs on a worker thread, so nothing may escape it.
+EditorText editorText(const QByteArray& page, const QByteArray& contentType, bool wholeHtml) {
+    try {
+        const std::string engineText = webPageEngineText(page, contentType);
+        if (wholeHtml) return {fromEngineText(engineText), {}};
+        return {QString::fromStdString(web::pageText(text::gb18030ToUtf8(engineText))), {}};
+    } catch (const std::exception& error) {
+        return {{}, QString::fromUtf8(error.what())};
+    }
 }
 
 }  // namespace
@@ -100,6 +105,11 @@ void OpenWebPageWindow::done(int result) {
 }
 
 void OpenWebPageWindow::dropLoading() {
+    if (m_reading) {
+        m_reading->disconnect(this);
+        m_reading->deleteLater();
+        m_reading = nullptr;
+    }
     for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>()) {
         reply->disconnect(this);
         reply->abort();
@@ -143,10 +153,25 @@ void OpenWebPageWindow::finish(QNetworkReply* reply) {
         showFailure(reply->errorString());
         return;
     }
-    const std::string page =
-        webPageEngineText(reply->readAll(), reply->rawHeader(QByteArrayLiteral("Content-Type")));
-    m_replaceEditorText(editorText(page, m_wholeHtml->isChecked()));
-    accept();
+    read(reply->readAll(), reply->rawHeader(QByteArrayLiteral("Content-Type")));
+}
+
+void OpenWebPageWindow::read(const QByteArray& page, const QByteArray& contentType) {
+    auto* reading = new QFutureWatcher<EditorText>(this);
+    m_reading = reading;
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading] {
+        m_reading = nullptr;
+        reading->deleteLater();
+        const EditorText result = reading->result();
+        if (!result.failure.isEmpty()) {
+            showFailure(result.failure);
+            return;
+        }
+        m_replaceEditorText(result.text);
+        accept();
+    });
+    // The worker has its own copies of the page: it may outlive the window.
+    reading->setFuture(QtConcurrent::run(editorText, page, contentType, m_wholeHtml->isChecked()));
 }
 
 void OpenWebPageWindow::showFailure(const QString& reason) {

@@ -1,11 +1,13 @@
 #pragma once
 // OpenWebPageWindow ("打开网址"): loads a web page by its address and hands its text, or its
-// whole HTML, to the editor in place of the editor's text, then closes. A page that cannot be
-// loaded is told in the window, and the editor is left as it was.
+// whole HTML, to the editor in place of the editor's text, then closes. The page is decoded and
+// its text read out of the markup off the UI thread, since a large page takes a while. A page
+// that cannot be loaded or read is told in the window, and the editor is left as it was.
 
 #include <QDialog>
 #include <functional>
 
+class QFutureWatcherBase;
 class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
@@ -27,13 +29,15 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    // Closing by any means drops a page still loading: it changes nothing when it completes.
+    // Closing by any means drops a page still loading or being read: it changes nothing when it
+    // completes.
     void done(int result) override;
 
 private:
     void open();
     void load(const QString& address);
     void finish(QNetworkReply* reply);
+    void read(const QByteArray& page, const QByteArray& contentType);
     void showFailure(const QString& reason);
     void dropLoading();
 
@@ -43,6 +47,7 @@ private:
     QRadioButton* m_wholeHtml;
     QLabel* m_status;
     QNetworkAccessManager* m_network;
+    QFutureWatcherBase* m_reading = nullptr;  // the loaded page's text on its way
     std::function<void(const QString&)> m_replaceEditorText;
     QString m_typed;             // the address as typed, for the second try
     bool m_schemeAdded = false;  // the second try, with "http://", is under way
