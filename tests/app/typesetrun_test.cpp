@@ -27,9 +27,9 @@ QString typesetLikeTheEngine(const QString& text, const engine::TypesetOptions& 
     return fromEngineText(engine::typesetText(toEngineText(text), options, state, silent));
 }
 
-bool runAndWait(MainWindow& window) {
+bool runAndWait(MainWindow& window, const AfterRun& afterRun = {}) {
     QSignalSpy finished(&window, &MainWindow::typesetRunFinished);
-    return window.startTypesetRun() && finished.wait(10000);
+    return window.startTypesetRun(afterRun) && finished.wait(10000);
 }
 
 }  // namespace
@@ -116,15 +116,20 @@ void TypesetRunTest::afterRunActions() {
     QGuiApplication::clipboard()->setText(QStringLiteral("之前的剪贴板"));
     w.options().copyAfterRun = copy;
     w.options().cutAfterRun = cut;
-    w.ResultToClipboard = resultToClipboard;
+    AfterRun afterRun = afterRunOf(w.options());
+    afterRun.resultToClipboard = resultToClipboard;
     w.editor()->setPlainText(kWebCopy);
-    QVERIFY(runAndWait(w));
+    QVERIFY(runAndWait(w, afterRun));
     const QString result = typesetLikeTheEngine(kWebCopy, w.options());
     QCOMPARE(w.editor()->toPlainText(), editorKeepsResult ? result : QString());
     QCOMPARE(QGuiApplication::clipboard()->text(),
              clipboardHoldsResult ? result : QStringLiteral("之前的剪贴板"));
     QVERIFY(w.editor()->isEnabled());
-    QVERIFY(!w.ResultToClipboard);
+    // The result to the clipboard was asked for that run alone.
+    QGuiApplication::clipboard()->setText(QStringLiteral("之前的剪贴板"));
+    w.options().copyAfterRun = w.options().cutAfterRun = false;
+    QVERIFY(runAndWait(w, afterRunOf(w.options())));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("之前的剪贴板"));
 }
 
 void TypesetRunTest::runCounterCountsEveryRun() {
@@ -144,8 +149,7 @@ void TypesetRunTest::requestDuringARunChangesNothing() {
     w.editor()->setPlainText(kWebCopy);
     QSignalSpy finished(&w, &MainWindow::typesetRunFinished);
     QVERIFY(w.startTypesetRun());
-    w.ResultToClipboard = true;  // as the clipboard monitor would set it
-    QVERIFY(!w.startTypesetRun());
+    QVERIFY(!w.startTypesetRun({.resultToClipboard = true}));  // as the clipboard monitor asks
     QVERIFY(!w.startTypesetRun());
     QCOMPARE(w.statusPanel()->text(0), QStringLiteral("正在排版，请等本次排版完成后再试"));
     QCOMPARE(w.editor()->toPlainText(), kWebCopy);

@@ -23,6 +23,7 @@
 #include "shell/droppedfiles.h"
 #include "shell/mainwindow.h"
 #include "shell/placement.h"
+#include "typesetting/typesetrunner.h"
 
 namespace lumetta::app {
 
@@ -63,8 +64,8 @@ bool isFailure(batch::RowState state) {
 
 }  // namespace
 
-BatchWindow::BatchWindow(MainWindow& mainWindow)
-    : QWidget(&mainWindow, Qt::Window), m_mainWindow(mainWindow) {
+BatchWindow::BatchWindow(MainWindow& mainWindow, EngineLease& engine)
+    : QWidget(&mainWindow, Qt::Window), m_mainWindow(mainWindow), m_engine(engine) {
     setObjectName(QStringLiteral("BatchWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("批量排版(暂时只支持ANSI编码)"));
@@ -187,7 +188,7 @@ void BatchWindow::StartBatch() {
         ChooseOutputFolder();
         return;
     }
-    engine::EngineState* engine = m_mainWindow.acquireEngineForBatch();
+    engine::EngineState* engine = m_engine.acquireEngineForBatch();
     if (!engine) {
         // The engine keeps state of its own and must never run twice at once.
         showInformation(this, QStringLiteral("提示"),
@@ -278,7 +279,7 @@ void BatchWindow::finishRun(const QStringList& lostOutputs) {
         QString::fromStdString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_list->clearList();
     setRunning(false);
-    m_mainWindow.releaseEngineFromBatch();
+    m_engine.releaseEngineFromBatch();
     emit batchFinished();
 }
 
@@ -345,7 +346,7 @@ void OpenBatchWindow(MainWindow& mainWindow) {
         open->activateWindow();
         return;
     }
-    auto* window = new BatchWindow(mainWindow);
+    auto* window = new BatchWindow(mainWindow, mainWindow.typesetRunner());
     window->show();
 }
 

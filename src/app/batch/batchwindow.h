@@ -21,12 +21,14 @@ namespace lumetta::app {
 class BatchFileListView;
 class BatchProgressArea;
 class BatchRunner;
+class EngineLease;
 class MainWindow;
 
 class BatchWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit BatchWindow(MainWindow& mainWindow);
+    // The engine comes from `engine` for each run and goes back after it.
+    BatchWindow(MainWindow& mainWindow, EngineLease& engine);
     ~BatchWindow() override;
 
     // The add-files dialog; the files chosen join the list.
@@ -63,6 +65,7 @@ private:
     void showElapsed();
 
     MainWindow& m_mainWindow;
+    EngineLease& m_engine;
     QLineEdit* m_folderEdit = nullptr;
     QPushButton* m_folderButton = nullptr;
     BatchFileListView* m_list = nullptr;

@@ -61,16 +61,13 @@ void MainWindow::ClipboardMonitor() {
         }
         showBalloon(QStringLiteral("<b>　　排版中，请稍候……　　</b>"));
         if (m_findReplaceBar->autoReplaceBox->isChecked()) ReplaceAll();
-        ResultToClipboard = true;
-        if (!startTypesetRun()) {
-            ResultToClipboard = false;
-            RearmClipboardMonitor();
-        }
+        AfterRun afterRun = afterRunOf(m_options);
+        afterRun.resultToClipboard = true;
+        if (!startTypesetRun(afterRun)) RearmClipboardMonitor();
     });
 }
 
 void MainWindow::connectClipboardMonitor() {
-    RunFinishedHook = [this] { RearmClipboardMonitor(); };
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { m_clipboardChanged = true; });
     connect(&m_clipboardTimer, &QTimer::timeout, this, &MainWindow::ClipboardMonitor);

@@ -17,6 +17,7 @@
 #include "shell/mainwindowlayout.h"
 #include "shell/quickbars.h"
 #include "shell/statusbar.h"
+#include "typesetting/typesetrunner.h"
 #include "web/newsbox.h"
 #include "web/newsbrowser.h"
 
@@ -34,6 +35,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_config(config::
     installFontSubstitutions();
     setWindowIcon(appIcon());
     createWidgets();
+    connectTypesetRunner();
     connectCommands();
     resize(783, 518);
 }
@@ -42,10 +44,7 @@ MainWindow::~MainWindow() {
     // A batch run works on the engine state, which is gone before child windows would be.
     delete findChild<BatchWindow*>();
     // A run still working would write into destroyed widgets: wait for it.
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-    }
+    delete m_runner;
 }
 
 void MainWindow::createWidgets() {

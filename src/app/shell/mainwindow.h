@@ -16,14 +16,13 @@
 
 #include "config/appsettings.h"
 #include "document/undohistory.h"
-#include "engine/enginestate.h"
 #include "engine/typesetoptions.h"
 #include "shell/commands.h"
 #include "shell/configfile.h"
 #include "text/codec.h"
 #include "tools/textcommands.h"
+#include "typesetting/afterrun.h"
 
-class QThread;
 class QSystemTrayIcon;
 
 namespace lumetta::app {
@@ -35,6 +34,7 @@ class LowerQuickBar;
 class FindReplaceBar;
 class GlobalHotKeys;
 class NewsBox;
+class TypesetRunner;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -47,20 +47,15 @@ public:
     void startUp(const QStringList& arguments);
 
     // --- the typesetting run
-    // Starts a run on the editor's text. While a run is working nothing is started or
-    // touched; the request is declined (false) and the status bar says so.
+    // Starts a run on the editor's text, `afterRun` done once the result is in the editor (by
+    // default what the options ask for). While the engine works, for the editor or a batch,
+    // nothing is started or touched; the request is declined (false) and the status bar says
+    // so.
     bool startTypesetRun();
-    bool typesetRunActive() const { return m_runActive; }
-    // The engine for a batch run, or null while an editor run works. Until the batch hands it
-    // back, editor runs are declined as while a run works, and closing waits for it.
-    engine::EngineState* acquireEngineForBatch();
-    void releaseEngineFromBatch();
+    bool startTypesetRun(const AfterRun& afterRun);
+    TypesetRunner& typesetRunner() const { return *m_runner; }
     void toggleOneKeyTypesetting();
     void clearEditor();
-    // Set by the clipboard monitor and the ALT+Q hot key just before they start a run.
-    bool ResultToClipboard = false;
-    // Called at the end of a run while copy-to-typeset is on (the monitor re-arms itself).
-    std::function<void()> RunFinishedHook;
 
     // --- configuration
     void LoadConfiguration();
@@ -170,8 +165,8 @@ private:
     void restoreWindowGeometry(const config::AppSettings& settings);
     void saveEditingEnvironment(config::AppSettings& settings);
     void restoreEditingEnvironment(const config::EditingEnvironment& editing);
-    void finishTypesetRun(const QString& result);
-    void completeTypesetRun();
+    void connectTypesetRunner();
+    void completeTypesetRun(const AfterRun& afterRun);
     void showBalloon(const QString& html);
     void connectClipboardMonitor();
     void createTray();
@@ -191,7 +186,7 @@ private:
     void reportUnreadable(const QString& path, const QString& reason);
 
     engine::TypesetOptions m_options;
-    engine::EngineState m_engineState;  // the program's one engine state
+    TypesetRunner* m_runner = nullptr;
     config::EditorFont m_editorFont;
     ConfigFile m_config;
     config::AppSettings m_loaded;  // as read at start-up
@@ -239,9 +234,7 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* m_trayMenu = nullptr;
     QAction* m_trayOneKey = nullptr;  // "一键排版", ticked with "一键排版(&Q)"
-    bool m_runActive = false;
-    bool m_batchHoldsEngine = false;
-    bool engineBusy() const { return m_runActive || m_batchHoldsEngine; }
+    bool engineBusy() const;
     // A text still going into the editor, or its change still being recorded: commands that
     // read or replace the whole text must wait, or they would see or save half of it.
     bool textBusy() const;
@@ -250,7 +243,6 @@ private:
     bool m_recordingChange = false;
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;
-    QThread* m_worker = nullptr;
 };
 
 }  // namespace lumetta::app

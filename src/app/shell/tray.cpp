@@ -84,11 +84,9 @@ void MainWindow::HotKeyHandler(int id) {
         }
         setEditorText(withLineFeeds(QGuiApplication::clipboard()->text()), [this] {
             if (m_findReplaceBar->autoReplaceBox->isChecked()) ReplaceAll();
-            ResultToClipboard = true;
-            if (!startTypesetRun()) {
-                ResultToClipboard = false;
-                return;
-            }
+            AfterRun afterRun = afterRunOf(m_options);
+            afterRun.resultToClipboard = true;
+            if (!startTypesetRun(afterRun)) return;
             showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
         });
     } else if (id != 0 && id == m_shiftF12) {

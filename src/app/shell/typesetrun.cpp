@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QThread>
 #include <QToolTip>
 
 #include "engine/typeset.h"
@@ -12,20 +11,44 @@
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
 #include "shell/ownclipboard.h"
-#include "shell/progressreporter.h"
 #include "shell/statusbar.h"
+#include "typesetting/typesetrunner.h"
 
 namespace lumetta::app {
 
+bool MainWindow::engineBusy() const {
+    return m_runner->busy();
+}
+
+void MainWindow::connectTypesetRunner() {
+    m_runner = new TypesetRunner(this);
+    const ProgressReporter& progress = m_runner->progress();
+    connect(&progress, &ProgressReporter::stageChanged, m_progressLabel, &QLabel::setText);
+    connect(&progress, &ProgressReporter::displayHidden, this, [this] {
+        m_progressLabel->hide();
+        m_progressBar->hide();
+    });
+    connect(&progress, &ProgressReporter::advanced, m_progressBar,
+            [bar = m_progressBar] { bar->setValue(std::min(bar->value() + 1, bar->maximum())); });
+    connect(&progress, &ProgressReporter::restarted, m_progressBar,
+            [bar = m_progressBar] { bar->setValue(0); });
+    // A close asked for while the engine worked, for the editor or a batch, happens now.
+    connect(m_runner, &TypesetRunner::idle, this, [this] {
+        if (m_closeWhenRunEnds) close();
+    });
+}
+
 bool MainWindow::startTypesetRun() {
-    if (engineBusy()) {
+    return startTypesetRun(afterRunOf(m_options));
+}
+
+bool MainWindow::startTypesetRun(const AfterRun& afterRun) {
+    if (m_runner->busy()) {
         // The engine keeps state of its own and must never run twice at once.
-        showStatus(m_batchHoldsEngine ? QStringLiteral("正在批量排版，请等批量排版完成后再试")
-                                      : QStringLiteral("正在排版，请等本次排版完成后再试"));
+        showStatus(m_runner->busyReason());
         return false;
     }
     if (declineWhileTextBusy()) return false;
-    m_runActive = true;
     activateWindow();
     m_progressLabel->setText(QStringLiteral("\n正在从编辑器中读取文本"));
     m_progressLabel->show();
@@ -45,75 +68,35 @@ bool MainWindow::startTypesetRun() {
         [](config::IniFile& file) { config::incrementCounter(file, config::kRunCounterKey); });
     reportConfigError();
 
-    auto* reporter = new ProgressReporter;
-    connect(reporter, &ProgressReporter::stageChanged, m_progressLabel, &QLabel::setText);
-    connect(reporter, &ProgressReporter::displayHidden, this, [this] {
-        m_progressLabel->hide();
-        m_progressBar->hide();
+    m_runner->start(m_editor->toPlainText(), m_options, [this, afterRun](const QString& result) {
+        setEditorText(result, [this, afterRun] { completeTypesetRun(afterRun); });
     });
-    connect(reporter, &ProgressReporter::advanced, m_progressBar,
-            [bar = m_progressBar] { bar->setValue(std::min(bar->value() + 1, bar->maximum())); });
-    connect(reporter, &ProgressReporter::restarted, m_progressBar,
-            [bar = m_progressBar] { bar->setValue(0); });
-
-    const QString input = m_editor->toPlainText();
-    const engine::TypesetOptions options = m_options;
-    m_worker = QThread::create([this, input, options, reporter] {
-        m_engineState.quotes.reset();
-        const std::string result =
-            engine::typesetText(toEngineText(input), options, m_engineState, *reporter);
-        QString typeset = fromEngineText(result);
-        QMetaObject::invokeMethod(
-            this, [this, typeset = std::move(typeset)] { finishTypesetRun(typeset); },
-            Qt::QueuedConnection);
-    });
-    connect(m_worker, &QThread::finished, reporter, &QObject::deleteLater);
-    m_worker->start();
     return true;
 }
 
-void MainWindow::finishTypesetRun(const QString& result) {
-    setEditorText(result, [this] { completeTypesetRun(); });
-}
-
-void MainWindow::completeTypesetRun() {
+void MainWindow::completeTypesetRun(const AfterRun& afterRun) {
     m_editor->setEnabled(true);
     // Disabling the editor took its focus away; the user goes on typing where they were.
     m_editor->setFocus();
     // Copy, cut and a result asked for by the monitor or ALT+Q all put the same text on the
     // clipboard: it is read from the editor once.
-    if (m_options.copyAfterRun || m_options.cutAfterRun || ResultToClipboard)
+    if (afterRun.copy || afterRun.cut || afterRun.resultToClipboard)
         putOwnTextOnClipboard(m_editor->toPlainText());
-    if (m_options.cutAfterRun) clearEditor();
-    ResultToClipboard = false;
+    if (afterRun.cut) clearEditor();
     showStatus(QStringLiteral("就绪"));
     m_statusBar->setText(1, QStringLiteral("排版耗时%1毫秒").arg(m_clock.elapsed()));
     m_progressLabel->hide();
     m_progressBar->hide();
     m_commands.typeset->setEnabled(true);
     m_findReplaceBar->setEnabled(true);
-    if (m_options.minimizeAfterRun) showMinimized();
+    if (afterRun.minimise) showMinimized();
     m_commands.typesetButton->setEnabled(true);
     if (m_copyToTypeset) {
         showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
-        if (RunFinishedHook) RunFinishedHook();
+        RearmClipboardMonitor();
     }
-    m_worker->wait();  // its last step was handing over the result
-    delete std::exchange(m_worker, nullptr);
-    m_runActive = false;
+    m_runner->finishRun();
     emit typesetRunFinished();
-    if (m_closeWhenRunEnds) close();
-}
-
-engine::EngineState* MainWindow::acquireEngineForBatch() {
-    if (engineBusy()) return nullptr;
-    m_batchHoldsEngine = true;
-    return &m_engineState;
-}
-
-void MainWindow::releaseEngineFromBatch() {
-    m_batchHoldsEngine = false;
-    if (m_closeWhenRunEnds) close();
 }
 
 void MainWindow::toggleOneKeyTypesetting() {

@@ -1,0 +1,70 @@
+#include "typesetting/typesetrunner.h"
+
+#include <QThread>
+#include <utility>
+
+#include "engine/typeset.h"
+#include "shell/enginetext.h"
+
+namespace lumetta::app {
+
+TypesetRunner::TypesetRunner(QObject* parent) : QObject(parent) {}
+
+TypesetRunner::~TypesetRunner() {
+    if (!m_worker) return;
+    m_worker->wait();
+    delete m_worker;
+}
+
+QString TypesetRunner::busyReason() const {
+    switch (m_holder) {
+        case Holder::EditorRun:
+            return QStringLiteral("正在排版，请等本次排版完成后再试");
+        case Holder::BatchRun:
+            return QStringLiteral("正在批量排版，请等批量排版完成后再试");
+        case Holder::Nobody:
+            break;
+    }
+    return {};
+}
+
+void TypesetRunner::start(const QString& text, const engine::TypesetOptions& options,
+                          std::function<void(const QString&)> resultReady) {
+    Q_ASSERT(!busy());
+    m_holder = Holder::EditorRun;
+    m_worker = QThread::create([this, text, options, resultReady = std::move(resultReady)] {
+        m_engineState.quotes.reset();
+        const std::string result =
+            engine::typesetText(toEngineText(text), options, m_engineState, m_progress);
+        QMetaObject::invokeMethod(
+            this,
+            [resultReady, typeset = fromEngineText(result)] { resultReady(typeset); },
+            Qt::QueuedConnection);
+    });
+    m_worker->start();
+}
+
+void TypesetRunner::finishRun() {
+    if (m_worker) {
+        m_worker->wait();  // its last step was handing over the result
+        delete std::exchange(m_worker, nullptr);
+    }
+    release();
+}
+
+engine::EngineState* TypesetRunner::acquireEngineForBatch() {
+    if (busy()) return nullptr;
+    m_holder = Holder::BatchRun;
+    return &m_engineState;
+}
+
+void TypesetRunner::releaseEngineFromBatch() {
+    release();
+}
+
+void TypesetRunner::release() {
+    m_holder = Holder::Nobody;
+    emit idle();
+}
+
+}  // namespace lumetta::app
