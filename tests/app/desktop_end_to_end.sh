@@ -42,7 +42,7 @@ tray_icon_point() {
 # window manager leaves alone) besides the icon, which is 22 pixels wide.
 wait_tray_menu() {
     local id info
-    for _ in $(seq 50); do
+    for _ in $(seq 20); do
         for id in $(xdotool search --onlyvisible --classname '^lumetta$' 2>/dev/null); do
             info=$(xwininfo -id "$id")
             grep -q 'Override Redirect State: yes' <<<"$info" && ! grep -q 'Width: 22$' <<<"$info" &&
@@ -59,13 +59,22 @@ hide_into_tray() {
     wait_no_window 'Lumetta ZEMBRA' || fail "minimising with the tray option did not hide the window"
 }
 
+# Opens the tray icon's menu with the right mouse button. An icon that has only just appeared
+# may still be docking into the tray host, and a click then misses it: click again.
+open_tray_menu() {
+    local point
+    for _ in 1 2 3 4 5; do
+        point=$(tray_icon_point) || fail "no tray icon"
+        # shellcheck disable=SC2086
+        xdotool mousemove $point click 3
+        wait_tray_menu && return 0
+    done
+    fail "no tray menu"
+}
+
 # Chooses "退出", the last item of the tray icon's menu, through the keyboard.
 exit_through_tray() {
-    local point
-    point=$(tray_icon_point) || fail "no tray icon"
-    # shellcheck disable=SC2086
-    xdotool mousemove $point click 3
-    wait_tray_menu || fail "no tray menu"
+    open_tray_menu
     xdotool key Up Return
 }
 
@@ -146,9 +155,7 @@ window=$(wait_window 'Lumetta ZEMBRA') || fail "the window did not open"
 hide_into_tray "$window"
 point=$(tray_icon_point) || fail "no tray icon"
 if [[ -n ${LUMETTA_SCREENSHOT_DIR:-} ]]; then
-    # shellcheck disable=SC2086
-    xdotool mousemove $point click 3
-    wait_tray_menu || fail "no tray menu"
+    open_tray_menu
     import -window root "$LUMETTA_SCREENSHOT_DIR/tray-menu.png"
     xdotool key Escape
 fi
