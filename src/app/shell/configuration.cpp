@@ -5,6 +5,7 @@
 
 #include "config/optionsconfig.h"
 #include "io/atomicfile.h"
+#include "desktop/desktopintegration.h"
 #include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
@@ -63,7 +64,7 @@ config::AppSettings MainWindow::currentSettings() const {
     s.wordWrap = m_commands.wordWrap->isChecked();
     s.findReplaceBarShown = m_findReplaceBarShown;
     s.checkForUpdates = m_commands.checkForUpdates->isChecked();
-    s.copyToTypeset = m_copyToTypeset;
+    s.copyToTypeset = copyToTypesetOn();
     s.enterIndents = m_commands.enterIndents->isChecked();
     s.font = m_editorFont;
     s.alwaysOnTop = m_commands.alwaysOnTop->isChecked();
@@ -87,9 +88,8 @@ void MainWindow::SaveConfiguration() {
 
 void MainWindow::RestoreDefaults() {
     m_options = engine::defaultOptions(m_options);
-    m_oneKeyTypesetting = false;
+    m_desktop->setOneKeyTypesetting(false);
     setTickedQuietly(m_commands.oneKeyTypesetting, false);
-    setTickedQuietly(m_trayOneKey, false);
     setTickedQuietly(m_commands.hideToTray, false);
     // Switched off whatever the window shows: under a suspension it is not on top for now.
     setAlwaysOnTop(this, false);
@@ -99,7 +99,7 @@ void MainWindow::RestoreDefaults() {
     if (!m_toolbarShown) ToggleToolbar();
     if (!m_upperQuickBarShown) ToggleUpperQuickBar();
     if (!m_lowerQuickBarShown) ToggleLowerQuickBar();
-    if (m_copyToTypeset) ToggleCopyToTypeset();
+    if (copyToTypesetOn()) ToggleCopyToTypeset();
     LayoutMainWindow();
     showStatus(QStringLiteral("已启动默认设置"));
     applyEditorFont(config::EditorFont{});

@@ -5,13 +5,14 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 #include "shell/alwaysontop.h"
 #include "shell/editor.h"
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
-#include "shell/ownclipboard.h"
+#include "clipboard/ownclipboard.h"
 
 namespace lumetta::app {
 
@@ -67,9 +68,10 @@ void MainWindow::connectEditorCommands() {
     // in any case.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             [this] { m_commands.paste->setEnabled(clipboardHasText()); });
-    connect(&m_clipboardTimer, &QTimer::timeout, this,
+    auto* pasteTick = new QTimer(this);
+    connect(pasteTick, &QTimer::timeout, this,
             [this] { m_commands.paste->setEnabled(clipboardHasText()); });
-    m_clipboardTimer.start(100);
+    pasteTick->start(100);
     m_commands.paste->setEnabled(clipboardHasText());
 }
 

@@ -8,7 +8,7 @@
 
 #include "batch/batchwindow.h"
 #include "config/configlocation.h"
-#include "platform/globalhotkeys.h"
+#include "desktop/desktopintegration.h"
 #include "shell/alwaysontop.h"
 #include "shell/appicon.h"
 #include "shell/apptitle.h"
@@ -132,10 +132,10 @@ void MainWindow::connectCommands() {
     connect(m_findReplaceBar, &FindReplaceBar::clearRequested, this, &MainWindow::clearEditor);
     connectEditorCommands();
     connectQuickBars();
-    connectClipboardMonitor();
+    m_clipboardTypesetter = new ClipboardTypesetter(*this, this);
     connectTextTools();
     connectWebCommands();
-    createTray();
+    connectDesktop();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::ToggleCopyToTypeset);
 }
@@ -146,7 +146,7 @@ void MainWindow::startUp(const QStringList& arguments) {
     m_editor->setGeometry(0, 0, 1024, 768);
     setWindowTitle(QString::fromUtf8(AppTitle));
     LoadConfiguration();
-    registerHotKeys();
+    m_desktop->registerHotKeys();
     CountStart();
     StartNewsCheck();
     const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
@@ -216,7 +216,7 @@ void MainWindow::LayoutMainWindow() {
         over->raise();
 
     if (isMinimized()) {  // the size cache keeps the size from before
-        if (m_commands.hideToTray->isChecked()) hideIntoTray();
+        if (m_commands.hideToTray->isChecked()) m_desktop->hideIntoTray();
         return;
     }
     m_sizeCache = size();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "clipboard/clipboardtypesetter.h"
 #include "config/appsettings.h"
 #include "document/undohistory.h"
 #include "engine/typesetoptions.h"
@@ -23,7 +24,6 @@
 #include "tools/textcommands.h"
 #include "typesetting/afterrun.h"
 
-class QSystemTrayIcon;
 
 namespace lumetta::app {
 
@@ -32,11 +32,11 @@ class StatusBar;
 class UpperQuickBar;
 class LowerQuickBar;
 class FindReplaceBar;
-class GlobalHotKeys;
+class DesktopIntegration;
 class NewsBox;
 class TypesetRunner;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private ClipboardTypesetter::Target {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -85,18 +85,14 @@ public:
     void ToggleLowerQuickBar();
     void ToggleFindReplaceBar();
     void ToggleCopyToTypeset();
-    void ClipboardMonitor();
-    void RearmClipboardMonitor();
+    bool copyToTypesetOn() const;
+    ClipboardTypesetter& clipboardTypesetter() const { return *m_clipboardTypesetter; }
     void ToggleEditingEnvironment();
     void LayoutMainWindow();
 
-    // --- tray and system-wide keys
+    // --- the tray and the trigger sources
     void ShowEditorWindow();
-    void HotKeyHandler(int id);
-    int altQHotKey() const { return m_altQ; }
-    int shiftF12HotKey() const { return m_shiftF12; }
-    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
-    QMenu* trayMenu() const { return m_trayMenu; }
+    DesktopIntegration& desktop() const { return *m_desktop; }
 
     // --- documents and the undo history
     void NewDocument();
@@ -167,11 +163,13 @@ private:
     void restoreEditingEnvironment(const config::EditingEnvironment& editing);
     void connectTypesetRunner();
     void completeTypesetRun(const AfterRun& afterRun);
-    void showBalloon(const QString& html);
-    void connectClipboardMonitor();
-    void createTray();
-    void hideIntoTray();
-    void registerHotKeys();
+    // What the clipboard typesetter asks of the window.
+    bool typesettingBusy() const override;
+    void declineWhileBusy() override;
+    void putText(const QString& text, std::function<void()> inEditor) override;
+    bool typesetOntoClipboard() override;
+    void showBalloon(const QString& html) override;
+    void connectDesktop();
     void onEditorEdited(int position, int removedCount, const QString& inserted);
     // Records a change of the editor's text in the undo history and the length shown.
     // `makeEdit` builds the edit; for a `large` one that is done on a thread of its own too.
@@ -211,8 +209,6 @@ private:
     bool m_upperQuickBarShown = false;
     bool m_lowerQuickBarShown = false;
     bool m_findReplaceBarShown = false;
-    bool m_copyToTypeset = false;
-    bool m_oneKeyTypesetting = false;
     bool m_startupCompleted = false;
     QStringList m_startupNotices;
     QSize m_sizeCache;
@@ -224,16 +220,8 @@ private:
     qint64 m_textByteLength = 0;  // the text's length in GB18030 bytes with CR LF
 
     QString m_coverText;      // what quick hide swaps with the editor's text
-    QTimer m_clipboardTimer;  // the monitor's and the paste button's 100 ms tick
-    bool m_monitorArmed = false;
-    bool m_clipboardChanged = false;  // since the monitor last looked
-    QString m_rememberedClipboard;
-    std::unique_ptr<GlobalHotKeys> m_hotKeys;
-    int m_altQ = 0;  // 0: the key could not be had
-    int m_shiftF12 = 0;
-    QSystemTrayIcon* m_trayIcon = nullptr;
-    QMenu* m_trayMenu = nullptr;
-    QAction* m_trayOneKey = nullptr;  // "一键排版", ticked with "一键排版(&Q)"
+    ClipboardTypesetter* m_clipboardTypesetter = nullptr;
+    DesktopIntegration* m_desktop = nullptr;
     bool engineBusy() const;
     // A text still going into the editor, or its change still being recorded: commands that
     // read or replace the whole text must wait, or they would see or save half of it.

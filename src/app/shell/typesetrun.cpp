@@ -10,8 +10,9 @@
 #include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
-#include "shell/ownclipboard.h"
+#include "clipboard/ownclipboard.h"
 #include "shell/statusbar.h"
+#include "desktop/desktopintegration.h"
 #include "typesetting/typesetrunner.h"
 
 namespace lumetta::app {
@@ -91,19 +92,16 @@ void MainWindow::completeTypesetRun(const AfterRun& afterRun) {
     m_findReplaceBar->setEnabled(true);
     if (afterRun.minimise) showMinimized();
     m_commands.typesetButton->setEnabled(true);
-    if (m_copyToTypeset) {
-        showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
-        RearmClipboardMonitor();
-    }
+    m_clipboardTypesetter->runFinished();
     m_runner->finishRun();
     emit typesetRunFinished();
 }
 
 void MainWindow::toggleOneKeyTypesetting() {
-    m_oneKeyTypesetting = !m_oneKeyTypesetting;
-    for (QAction* tick : {m_commands.oneKeyTypesetting, m_trayOneKey})
-        setTickedQuietly(tick, m_oneKeyTypesetting);
-    if (m_oneKeyTypesetting) showNotice(QStringLiteral("一键排版快捷键: ALT+Q"));
+    const bool on = !m_desktop->oneKeyTypesetting();
+    m_desktop->setOneKeyTypesetting(on);
+    setTickedQuietly(m_commands.oneKeyTypesetting, on);
+    if (on) showNotice(QStringLiteral("一键排版快捷键: ALT+Q"));
 }
 
 void MainWindow::clearEditor() {

@@ -15,7 +15,7 @@
 #include <random>
 
 #include "shell/alwaysontop.h"
-#include "shell/ownclipboard.h"
+#include "clipboard/ownclipboard.h"
 #include "tools/randomstrings.h"
 
 namespace lumetta::app {

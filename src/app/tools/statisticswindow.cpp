@@ -11,7 +11,7 @@
 
 #include "shell/alwaysontop.h"
 #include "shell/enginetext.h"
-#include "shell/ownclipboard.h"
+#include "clipboard/ownclipboard.h"
 #include "tools/statistics.h"
 
 namespace lumetta::app {

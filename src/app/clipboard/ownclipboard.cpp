@@ -1,4 +1,4 @@
-#include "shell/ownclipboard.h"
+#include "clipboard/ownclipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

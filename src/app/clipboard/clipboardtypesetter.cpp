@@ -1,0 +1,86 @@
+#include "clipboard/clipboardtypesetter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "clipboard/ownclipboard.h"
+#include "shell/enginetext.h"
+
+namespace lumetta::app {
+
+namespace {
+
+QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+}  // namespace
+
+ClipboardTypesetter::ClipboardTypesetter(Target& target, QObject* parent)
+    : QObject(parent), m_target(target) {
+    // dataChanged tells of every copy, also of the same text copied again, which polling the
+    // text cannot see; the text itself is read only on the next tick after a change, so that
+    // a 10 MB clipboard is not pulled ten times a second.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { m_changed = true; });
+    connect(&m_tick, &QTimer::timeout, this, &ClipboardTypesetter::lookAtClipboard);
+    m_tick.start(100);
+}
+
+void ClipboardTypesetter::setWatching(bool on) {
+    m_watching = on;
+    if (on) rearm();
+}
+
+void ClipboardTypesetter::runFinished() {
+    if (!m_watching) return;
+    m_target.showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
+    rearm();
+}
+
+void ClipboardTypesetter::rearm() {
+    m_remembered = clipboardText();
+    m_changed = false;
+    m_armed = true;
+}
+
+void ClipboardTypesetter::lookAtClipboard() {
+    if (!m_armed || !m_watching || !m_changed) return;
+    // A working engine or a text still going into the editor: look again on a later tick.
+    if (m_target.typesettingBusy()) return;
+    m_changed = false;
+    if (clipboardHoldsOwnText()) return;
+    const QString text = clipboardText();
+    if (text.isEmpty() || text == m_remembered) return;
+
+    m_armed = false;
+    if (!text.contains(QLatin1Char('\n'))) {
+        // A single line only lands in the editor, untypeset.
+        m_target.putText(withLineFeeds(text), [this] { rearm(); });
+        return;
+    }
+    typeset(text, [this](bool started) {
+        if (started)
+            m_target.showBalloon(QStringLiteral("<b>　　排版中，请稍候……　　</b>"));
+        else
+            rearm();
+    });
+}
+
+void ClipboardTypesetter::typesetClipboardNow() {
+    if (m_target.typesettingBusy()) {
+        m_target.declineWhileBusy();
+        return;
+    }
+    typeset(clipboardText(), [this](bool started) {
+        if (started)
+            m_target.showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
+    });
+}
+
+void ClipboardTypesetter::typeset(const QString& text, std::function<void(bool started)> then) {
+    m_target.putText(withLineFeeds(text),
+                     [this, then = std::move(then)] { then(m_target.typesetOntoClipboard()); });
+}
+
+}  // namespace lumetta::app
