@@ -35,7 +35,7 @@ OptionsDialog::OptionsDialog(QWidget* parent, const engine::TypesetOptions& opti
     setObjectName(QStringLiteral("OptionsDialog"));
     setWindowTitle(QStringLiteral("排版时将执行以下选中的过程:"));
     // The main window's always-on-top state carries over to the dialog.
-    if (parent && isAlwaysOnTop(parent->window())) setWindowFlag(Qt::WindowStaysOnTopHint);
+    inheritAlwaysOnTop(this, parent);
 
     QGroupBox* spaces = groupBox(this, "空格", 16, 16, 248, 80);
     addControl(spaces, &Form::trim, "选择框1", "删除段首尾空格", false, 16, 24, 112, 16);

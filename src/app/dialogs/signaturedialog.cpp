@@ -32,7 +32,7 @@ SignatureDialog::SignatureDialog(QWidget* parent, const QString& head, const QSt
     : QDialog(parent) {
     setObjectName(QStringLiteral("SignatureDialog"));
     setWindowTitle(QStringLiteral("首尾签名设置 (按Esc关闭)"));
-    if (parent && isAlwaysOnTop(parent->window())) setWindowFlag(Qt::WindowStaysOnTopHint);
+    inheritAlwaysOnTop(this, parent);
 
     m_head = signatureBox(this, "首签名编辑框", head);
     m_tail = signatureBox(this, "尾签名编辑框", tail);

@@ -18,7 +18,7 @@ namespace lumetta::app {
 SupportDialog::SupportDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SupportDialog"));
     setWindowTitle(QStringLiteral("支持 ZembraDoradevozi 开发"));
-    if (parent && isAlwaysOnTop(parent->window())) setWindowFlag(Qt::WindowStaysOnTopHint);
+    inheritAlwaysOnTop(this, parent);
 
     m_message = new QPlainTextEdit(this);
     m_message->setObjectName(QStringLiteral("捐助信息"));

@@ -28,6 +28,10 @@ bool isAlwaysOnTop(const QWidget* window) {
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+void inheritAlwaysOnTop(QWidget* window, const QWidget* parent) {
+    if (parent && isAlwaysOnTop(parent->window())) window->setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
 void setAlwaysOnTop(QWidget* window, bool onTop) {
     if (suspended(window)) {
         window->setProperty(kOnTopAfterSuspension, onTop);

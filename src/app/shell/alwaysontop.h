@@ -10,6 +10,8 @@ namespace lumetta::app {
 
 // Whether the window stands on top now: under a suspension it does not.
 bool isAlwaysOnTop(const QWidget* window);
+// A window opened over `parent` stays above it when `parent`'s window is always on top.
+void inheritAlwaysOnTop(QWidget* window, const QWidget* parent);
 // The state the user chose; under a suspension it takes effect when the suspension ends.
 void setAlwaysOnTop(QWidget* window, bool onTop);
 

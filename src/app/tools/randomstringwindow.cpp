@@ -53,7 +53,7 @@ RandomStringWindow::RandomStringWindow(QWidget* parent,
     : QDialog(parent) {
     setObjectName(QStringLiteral("RandomStringWindow"));
     setWindowTitle(QStringLiteral("生成随机字符串"));
-    if (parent && isAlwaysOnTop(parent->window())) setWindowFlag(Qt::WindowStaysOnTopHint);
+    inheritAlwaysOnTop(this, parent);
 
     const tools::CharacterSets sets;
     auto* setsGroup = new QGroupBox(QStringLiteral("组成字符"), this);

@@ -28,7 +28,7 @@ QString countedReport(const std::string& engineText) {
 StatisticsWindow::StatisticsWindow(QWidget* parent, std::string engineText) : QDialog(parent) {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QStringLiteral("文字统计信息"));
-    if (parent && isAlwaysOnTop(parent->window())) setWindowFlag(Qt::WindowStaysOnTopHint);
+    inheritAlwaysOnTop(this, parent);
 
     auto* waiting = new QLabel(QStringLiteral("处理中，请稍候……"), this);
     waiting->setObjectName(QStringLiteral("处理中"));

@@ -61,7 +61,7 @@ OpenWebPageWindow::OpenWebPageWindow(QWidget* parent,
       m_replaceEditorText(std::move(replaceEditorText)) {
     setObjectName(QStringLiteral("OpenWebPageWindow"));
     setWindowTitle(QStringLiteral("打开网址"));
-    if (parent && isAlwaysOnTop(parent->window())) setWindowFlag(Qt::WindowStaysOnTopHint);
+    inheritAlwaysOnTop(this, parent);
 
     auto* label = new QLabel(QStringLiteral("网址:"), this);
     m_address = new QLineEdit(this);
