@@ -5,7 +5,7 @@
 lumetta_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 lumetta_packages=(
-    cmake make g++ pkg-config
+    cmake make g++ pkg-config clang-format-14
     libopencc-dev opencc libxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libx11-dev libxcb1-dev fonts-wqy-microhei
