@@ -2,7 +2,8 @@
 // The main window: it owns the widgets, lays them out by the window's pixel rules and wires
 // the commands. Each family of commands lives in a file of its own: configuration.cpp (load,
 // save, defaults, editing environment), typesetrun.cpp (the typesetting run), documents.cpp
-// (files), mainwindow.cpp (creation, layout, window toggles, closing).
+// (the file commands, wired to the Document in src/app/document), mainwindow.cpp (creation,
+// layout, window toggles, closing).
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -15,12 +16,11 @@
 #include <memory>
 
 #include "config/appsettings.h"
-#include "document/undohistory.h"
+#include "document/document.h"
 #include "engine/enginestate.h"
 #include "engine/typesetoptions.h"
 #include "shell/commands.h"
 #include "shell/configfile.h"
-#include "text/codec.h"
 #include "tools/textcommands.h"
 
 class QThread;
@@ -107,7 +107,8 @@ public:
     void NewDocument();
     void OpenDocument();
     // Saves the text to its file (asking for a name when it has none). False when nothing was
-    // saved: the dialog was cancelled or the write failed (the user has been told).
+    // saved and nothing will be: the dialog was cancelled or the write failed (the user has
+    // been told). A long text is written on a thread; the document tells when it is in.
     bool SaveDocument();
     // Reads the file as the editor's new text; a file that cannot be read or is binary leaves
     // the editor as it was and the user is told why.
@@ -117,10 +118,7 @@ public:
     // Replaces the editor's whole text as one change (in steps for a long text); `done` runs
     // when the text is in.
     void setEditorText(const QString& text, std::function<void()> done = {});
-    void updateTitle();
-    bool modifiedMarkShown() const { return m_modifiedMark; }
-    const document::UndoHistory& undoHistory() const { return m_history; }
-    const text::TextFormat& documentFormat() const { return m_format; }
+    Document* document() const { return m_document; }
 
     engine::TypesetOptions& options() { return m_options; }
     const Commands& commands() const { return m_commands; }
@@ -132,7 +130,6 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
     QLabel* progressLabel() const { return m_progressLabel; }
     QProgressBar* progressBar() const { return m_progressBar; }
-    const QString& currentFilePath() const { return m_currentFilePath; }
     bool startupCompleted() const { return m_startupCompleted; }
     QSize sizeCache() const { return m_sizeCache; }
 
@@ -168,8 +165,6 @@ private:
     config::AppSettings currentSettings() const;
     void applyEditorFont(const config::EditorFont& font);
     void restoreWindowGeometry(const config::AppSettings& settings);
-    void saveEditingEnvironment(config::AppSettings& settings);
-    void restoreEditingEnvironment(const config::EditingEnvironment& editing);
     void finishTypesetRun(const QString& result);
     void completeTypesetRun();
     void showBalloon(const QString& html);
@@ -177,16 +172,15 @@ private:
     void createTray();
     void hideIntoTray();
     void registerHotKeys();
-    void onEditorEdited(int position, int removedCount, const QString& inserted);
-    // Records a change of the editor's text in the undo history and the length shown.
-    // `makeEdit` builds the edit; for a `large` one that is done on a thread of its own too.
-    void recordChange(bool large, const std::function<document::TextEdit()>& makeEdit);
-    void onSelectionChanged();
-    void applyHistoryStep(document::UndoHistory::Step step);
-    void updateUndoControls();
+    void connectDocument();
+    void updateTitle();
     void showModifiedMark(bool shown);
-    // Asks whether to save changed text first; false when the asking command must stop.
-    bool settleUnsavedChanges(const QString& title);
+    Document::SaveResult saveDocument();
+    // Runs `then` once a save under way has succeeded.
+    void whenSaved(std::function<void()> then);
+    // Asks whether to save changed text first; `proceed` runs unless the asking command must
+    // stop (cancelled, or the save failed), once a save has succeeded.
+    void settleUnsavedChanges(const QString& title, std::function<void()> proceed);
     void dropFiles(const QStringList& paths);
     void reportUnreadable(const QString& path, const QString& reason);
 
@@ -221,12 +215,7 @@ private:
     bool m_startupCompleted = false;
     QStringList m_startupNotices;
     QSize m_sizeCache;
-    QString m_currentFilePath;
-    text::TextFormat m_format;  // how the associated file is encoded
-    document::UndoHistory m_history;
-    bool m_modifiedMark = false;
-    bool m_loadingSuppressed = false;
-    qint64 m_textByteLength = 0;  // the text's length in GB18030 bytes with CR LF
+    Document* m_document = nullptr;
 
     QString m_coverText;      // what quick hide swaps with the editor's text
     QTimer m_clipboardTimer;  // the monitor's and the paste button's 100 ms tick
@@ -242,12 +231,11 @@ private:
     bool m_runActive = false;
     bool m_batchHoldsEngine = false;
     bool engineBusy() const { return m_runActive || m_batchHoldsEngine; }
-    // A text still going into the editor, or its change still being recorded: commands that
-    // read or replace the whole text must wait, or they would see or save half of it.
+    // The document's busy(): commands that read or replace the whole text must wait, or they
+    // would see or save half of it.
     bool textBusy() const;
     // Says in the status bar that the command must wait, when it must.
     bool declineWhileTextBusy();
-    bool m_recordingChange = false;
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;
     QThread* m_worker = nullptr;
