@@ -262,10 +262,10 @@ void CommandsTest::replaceAllIgnoresCaseOfLettersOnly() {
     bar->findField->setText(QStringLiteral("a"));
     bar->replaceAllButton->click();
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("甲 甲 甲 ") + trailA);
-    const int slot = w.undoHistory().position();
+    const int slot = w.document()->undoHistory().position();
     bar->findField->clear();
     bar->replaceAllButton->click();  // an empty field replaces nothing
-    QCOMPARE(w.undoHistory().position(), slot);
+    QCOMPARE(w.document()->undoHistory().position(), slot);
 }
 
 void CommandsTest::findReplaceKeysActOnlyInsideTheBar() {
@@ -325,13 +325,13 @@ void CommandsTest::quickHideTwiceRestoresTheText() {
     MainWindow& w = *m_started->window;
     const QString mine = QStringLiteral("我自己的文字\n第二行");
     w.editor()->setPlainText(mine);
-    const int slot = w.undoHistory().position();
+    const int slot = w.document()->undoHistory().position();
     QTest::keyClick(w.editor(), Qt::Key_M, Qt::ControlModifier);
     QVERIFY(w.editor()->toPlainText() != mine);
     QVERIFY(w.editor()->toPlainText().startsWith(QStringLiteral("　　")));
     w.commands().quickHide->trigger();
     QCOMPARE(w.editor()->toPlainText(), mine);
-    QCOMPARE(w.undoHistory().position(), slot + 2);  // both swaps are changes
+    QCOMPARE(w.document()->undoHistory().position(), slot + 2);  // both swaps are changes
     w.Undo();
     QVERIFY(w.editor()->toPlainText() != mine);
 }

@@ -177,7 +177,7 @@ void ConfigurationTest::editingEnvironmentKeepsTheAssociatedFile() {
     auto window = testing::startWindow();
     // The saved working text, not the file's: the file is not read again.
     QCOMPARE(window->editor()->toPlainText(), QStringLiteral("改过的文字"));
-    QCOMPARE(window->currentFilePath(), document);
+    QCOMPARE(window->document()->filePath(), document);
     QCOMPARE(window->windowTitle(), QStringLiteral("文章 一.txt - ") + QString::fromUtf8(AppTitle));
 }
 

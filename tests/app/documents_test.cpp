@@ -28,9 +28,9 @@ QString titleFor(const QString& name, bool modified) {
            QString::fromUtf8(AppTitle);
 }
 
-// Waits until the editor has taken a text given in steps.
+// Waits until the document has taken a text given in steps (and recorded it).
 void waitForEditor(MainWindow& window) {
-    QTRY_VERIFY(!window.editor()->filling());
+    QTRY_VERIFY(!window.document()->busy());
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ void DocumentsTest::loadUndoRedo() {
     waitForEditor(w);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("你好\n世界"));
     QCOMPARE(w.windowTitle(), titleFor("a.txt", false));
-    QVERIFY(!w.modifiedMarkShown());
+    QVERIFY(!w.document()->modifiedMarkShown());
     QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：10字节"));
-    QCOMPARE(w.undoHistory().position(), 2);
+    QCOMPARE(w.document()->undoHistory().position(), 2);
     QVERIFY(w.commands().undo->isEnabled());
     QVERIFY(!w.commands().redo->isEnabled());
 
@@ -84,14 +84,14 @@ void DocumentsTest::loadUndoRedo() {
     QCOMPARE(w.editor()->toPlainText(), QString());
     QVERIFY(!w.commands().undo->isEnabled());
     QVERIFY(w.commands().redo->isEnabled());
-    QVERIFY(w.modifiedMarkShown());  // undoing is a change of the file's text
+    QVERIFY(w.document()->modifiedMarkShown());  // undoing is a change of the file's text
     QCOMPARE(w.windowTitle(), titleFor("a.txt", true));
     w.commands().undo->trigger();
-    QCOMPARE(w.undoHistory().position(), 1);
+    QCOMPARE(w.document()->undoHistory().position(), 1);
     w.commands().redo->trigger();
     waitForEditor(w);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("你好\n世界"));
-    QCOMPARE(w.undoHistory().position(), 2);
+    QCOMPARE(w.document()->undoHistory().position(), 2);
     QVERIFY(!w.commands().redo->isEnabled());
 }
 
@@ -102,18 +102,18 @@ void DocumentsTest::keysEditAndUndo() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.editor()->setFocus();
     QTest::keyClicks(w.editor(), "abc");
-    QCOMPARE(w.undoHistory().position(), 4);  // one slot per keystroke
+    QCOMPARE(w.document()->undoHistory().position(), 4);  // one slot per keystroke
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(w.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("a"));
     QCOMPARE(w.editor()->textCursor().position(), 1);
-    QCOMPARE(w.undoHistory().redoCount(), 2);
+    QCOMPARE(w.document()->undoHistory().redoCount(), 2);
     QTest::keyClicks(w.editor(), "x");
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("ax"));
     QTest::keyClick(w.editor(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("abc"));  // the older slot above
-    QCOMPARE(w.undoHistory().redoCount(), 1);
-    QVERIFY(!w.modifiedMarkShown());  // no file: no mark
+    QCOMPARE(w.document()->undoHistory().redoCount(), 1);
+    QVERIFY(!w.document()->modifiedMarkShown());  // no file: no mark
 }
 
 void DocumentsTest::encodingsRoundTrip_data() {
@@ -142,11 +142,11 @@ void DocumentsTest::encodingsRoundTrip() {
     QTextCursor end = w.editor()->textCursor();
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("改"));
-    QVERIFY(w.modifiedMarkShown());
+    QVERIFY(w.document()->modifiedMarkShown());
     QCOMPARE(w.windowTitle(), titleFor("doc.txt", true));
     QVERIFY(w.SaveDocument());
     QCOMPARE(readBytes(path("doc.txt")), saved);
-    QVERIFY(!w.modifiedMarkShown());
+    QVERIFY(!w.document()->modifiedMarkShown());
     QCOMPARE(w.windowTitle(), titleFor("doc.txt", false));
 }
 
@@ -186,7 +186,7 @@ void DocumentsTest::questionsBeforeNew() {
              QStringList{QStringLiteral("当前文本文件已被改动，想保存该文件吗？")});
     QCOMPARE(readBytes(path("q.txt")), saved ? QByteArray("new") : QByteArray("old"));
     QCOMPARE(w.editor()->toPlainText(), emptied ? QString() : QStringLiteral("new"));
-    QCOMPARE(w.currentFilePath().isEmpty(), emptied);
+    QCOMPARE(w.document()->filePath().isEmpty(), emptied);
     QCOMPARE(w.windowTitle(), emptied ? QString::fromUtf8(AppTitle) : titleFor("q.txt", true));
 }
 
@@ -196,7 +196,7 @@ void DocumentsTest::unnamedSaveOffersTheTitle() {
     m_started->answers.fileDialogAnswer = path("chosen");
     QVERIFY(w.SaveDocument());
     QCOMPARE(m_started->answers.proposedFileName, QStringLiteral("《老街书店》.txt"));
-    QCOMPARE(w.currentFilePath(), path("chosen.txt"));
+    QCOMPARE(w.document()->filePath(), path("chosen.txt"));
     QCOMPARE(readBytes(path("chosen.txt")).left(4), QByteArray("\r\n\r\n"));  // GBK, CR LF
     QCOMPARE(w.windowTitle(), titleFor("chosen.txt", false));
 
@@ -205,7 +205,7 @@ void DocumentsTest::unnamedSaveOffersTheTitle() {
     w.editor()->setPlainText(QStringLiteral("无名"));
     m_started->answers.fileDialogAnswer.clear();
     QVERIFY(!w.SaveDocument());
-    QVERIFY(w.currentFilePath().isEmpty());
+    QVERIFY(w.document()->filePath().isEmpty());
     QVERIFY(!QFileInfo::exists(path("无名.txt")));
 
     // A text with nothing to name it after is offered a plain name, never the hidden ".txt".
@@ -229,7 +229,7 @@ void DocumentsTest::failedSaveKeepsTheOldFile() {
     QCOMPARE(readBytes(path("big.txt")), QByteArray("old text"));
     QCOMPARE(m_started->answers.texts.size(), 1);
     QVERIFY(m_started->answers.texts[0].contains(path("big.txt")));
-    QVERIFY(w.modifiedMarkShown());
+    QVERIFY(w.document()->modifiedMarkShown());
     QCOMPARE(w.windowTitle(), titleFor("big.txt", true));
     // Closing asks; Yes tries to save again, fails again, and the window stays open.
     w.show();
@@ -251,7 +251,7 @@ void DocumentsTest::binaryFileIsRefused() {
                                             8));
     w.LoadFile(path("data.bin"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
-    QVERIFY(w.currentFilePath().isEmpty());
+    QVERIFY(w.document()->filePath().isEmpty());
     QCOMPARE(m_started->answers.texts.size(), 1);
     QVERIFY(m_started->answers.texts[0].contains(QStringLiteral("二进制")));
     w.LoadFile(path("missing.txt"));
@@ -266,7 +266,7 @@ void DocumentsTest::twoDroppedFiles() {
     waitForEditor(w);
     writeBytes(path("1.txt"), "\xD2\xBB");      // 一
     writeBytes(path("2.txt"), "\xE4\xBA\x8C");  // 二 in UTF-8
-    const int slotBefore = w.undoHistory().position();
+    const int slotBefore = w.document()->undoHistory().position();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path("1.txt")), QUrl::fromLocalFile(path("2.txt"))});
     QWidget* target = w.editor()->viewport();
@@ -277,8 +277,8 @@ void DocumentsTest::twoDroppedFiles() {
     QApplication::sendEvent(target, &drop);
     waitForEditor(w);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("二"));
-    QCOMPARE(w.undoHistory().position(), slotBefore + 2);  // two changes
-    QCOMPARE(w.currentFilePath(), path("own.txt"));
+    QCOMPARE(w.document()->undoHistory().position(), slotBefore + 2);  // two changes
+    QCOMPARE(w.document()->filePath(), path("own.txt"));
     QCOMPARE(w.windowTitle(), titleFor("own.txt", true));
 }
 
@@ -296,7 +296,9 @@ void DocumentsTest::longTextWhileItGoesIn() {
         text += QString::number(line) + QStringLiteral("第一行\n");
     }
     writeBytes(path("long.txt"), file);
+    QSignalSpy states(w.document(), &Document::stateChanged);
     w.LoadFile(path("long.txt"));
+    while (w.document()->state() != Document::State::Filling) QVERIFY(states.wait(60000));
     QVERIFY(w.editor()->filling());
     QVERIFY(w.statusPanel()->text(0).startsWith(QStringLiteral("正在放入文本……")));
     const QString busy = QStringLiteral("正在向编辑器中放入文本，请稍后再试");
@@ -314,14 +316,14 @@ void DocumentsTest::longTextWhileItGoesIn() {
     QCOMPARE(w.statusPanel()->text(0), QStringLiteral("就绪"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("后来的"));
     QCOMPARE(readBytes(path("long.txt")), file);
-    QCOMPARE(w.undoHistory().position(), 3);
+    QCOMPARE(w.document()->undoHistory().position(), 3);
 
     w.Undo();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.editor()->filling(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.document()->busy(), 60000);
     QVERIFY(w.editor()->toPlainText() == text);
     QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：%1字节").arg(file.size()));
     w.Redo();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.editor()->filling(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.document()->busy(), 60000);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("后来的"));
     QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：6字节"));
 }

@@ -106,9 +106,9 @@ void TextToolsTest::wholeTextCommands() {
 void TextToolsTest::selectionCaseIsOneUndoableEdit() {
     MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("abc def"));
-    const int slot = w.undoHistory().position();
+    const int slot = w.document()->undoHistory().position();
     w.commands().selectionToCapital->trigger();  // nothing selected: nothing changes
-    QCOMPARE(w.undoHistory().position(), slot);
+    QCOMPARE(w.document()->undoHistory().position(), slot);
     QTextCursor cursor = w.editor()->textCursor();
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);

@@ -1,15 +1,11 @@
 // MainWindow's configuration family: reading config.ini into the window at start-up, writing
-// it back at exit, restoring the defaults and keeping the editor's text between sessions.
-#include <QFile>
-#include <QTemporaryFile>
-
+// it back at exit, restoring the defaults and, through the document, keeping the editor's
+// text between sessions.
 #include "config/optionsconfig.h"
-#include "io/atomicfile.h"
 #include "desktop/desktopintegration.h"
 #include "shell/alwaysontop.h"
 #include "shell/apptitle.h"
 #include "shell/editor.h"
-#include "shell/enginetext.h"
 #include "shell/findreplacebar.h"
 #include "shell/mainwindow.h"
 #include "shell/quickbars.h"
@@ -50,7 +46,7 @@ void MainWindow::LoadConfiguration() {
         });
     }
     SyncOptionControls();
-    if (m_options.saveEditorState) restoreEditingEnvironment(s.editing);
+    if (m_options.saveEditorState) m_document->restoreEnvironment(s.editing);
 }
 
 void MainWindow::CountStart() {
@@ -81,7 +77,9 @@ config::AppSettings MainWindow::currentSettings() const {
 
 void MainWindow::SaveConfiguration() {
     config::AppSettings s = currentSettings();
-    if (m_options.saveEditorState) saveEditingEnvironment(s);
+    if (m_options.saveEditorState)
+        m_document->saveEnvironment(
+            QString::fromStdString(m_config.path().parent_path().string()), s.editing);
     m_config.update([&s](config::IniFile& file) { config::writeAppSettings(file, s); });
     reportConfigError();
 }
@@ -121,57 +119,6 @@ void MainWindow::restoreWindowGeometry(const config::AppSettings& s) {
     if (!s.windowWidth.empty())
         resize(std::atoi(s.windowWidth.c_str()), std::atoi(s.windowHeight.c_str()));
     showNormal();
-}
-
-void MainWindow::saveEditingEnvironment(config::AppSettings& s) {
-    const QString folder = QString::fromStdString(m_config.path().parent_path().string());
-    // Claim a new name first, then write it atomically, so that a failed write never leaves
-    // half a text for the next start.
-    QTemporaryFile claim(folder + QStringLiteral("/lumetta-editor-XXXXXX.txt"));
-    claim.setAutoRemove(false);
-    if (!claim.open()) {
-        showStatus(QStringLiteral("编辑现场无法保存：%1").arg(claim.errorString()));
-        return;
-    }
-    const QString path = claim.fileName();
-    claim.close();
-    std::string reason;
-    if (!io::writeFileAtomically(QFile::encodeName(path).toStdString(), m_editor->engineText(),
-                                 reason, io::Durability::Synced)) {
-        showStatus(
-            QStringLiteral("编辑现场无法保存：%1").arg(QString::fromLocal8Bit(reason.c_str())));
-        QFile::remove(path);
-        return;
-    }
-    s.editing.associatedFilePath = m_currentFilePath.toStdString();
-    s.editing.textFilePath = path.toStdString();
-    s.editing.firstVisibleLine = m_editor->firstVisibleLine();
-    s.editing.caretPosition = m_editor->textCursor().selectionStart();
-}
-
-void MainWindow::restoreEditingEnvironment(const config::EditingEnvironment& e) {
-    const QString path = QString::fromStdString(e.textFilePath);
-    QFile file(path);
-    QByteArray bytes;
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    setEditorText(
-        fromEngineText(std::string_view(bytes.constData(), bytes.size())), [this, e, path] {
-            QTextCursor caret = m_editor->textCursor();
-            const int length = m_editor->document()->characterCount() - 1;
-            caret.setPosition(static_cast<int>(std::clamp<long long>(e.caretPosition, 0, length)));
-            m_editor->setTextCursor(caret);
-            // After the caret, which scrolls to itself, so that the stored first line wins.
-            const long long lines = m_editor->blockCount();
-            if (e.firstVisibleLine >= 0 && e.firstVisibleLine <= lines)
-                m_editor->scrollToFirstVisibleLine(static_cast<int>(e.firstVisibleLine));
-            // An association without a path would title the window " - …": only a real path
-            // counts. The file itself is not read: the editor keeps the saved working text.
-            if (e.fileAssociated && !e.associatedFilePath.empty()) {
-                m_currentFilePath = QString::fromStdString(e.associatedFilePath);
-                showModifiedMark(false);
-            }
-            if (!path.isEmpty()) QFile::remove(path);
-        });
 }
 
 }  // namespace lumetta::app

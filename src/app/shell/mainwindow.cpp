@@ -116,20 +116,11 @@ void MainWindow::connectCommands() {
     connect(c.upperQuickBar, &QAction::triggered, this, &MainWindow::ToggleUpperQuickBar);
     connect(c.lowerQuickBar, &QAction::triggered, this, &MainWindow::ToggleLowerQuickBar);
     connect(c.restoreDefaults, &QAction::triggered, this, &MainWindow::RestoreDefaults);
-    connect(c.newDocument, &QAction::triggered, this, &MainWindow::NewDocument);
-    connect(c.openDocument, &QAction::triggered, this, &MainWindow::OpenDocument);
-    connect(c.saveDocument, &QAction::triggered, this, &MainWindow::SaveDocument);
-    connect(c.undo, &QAction::triggered, this, &MainWindow::Undo);
-    connect(c.redo, &QAction::triggered, this, &MainWindow::Redo);
-    connect(m_editor, &Editor::textEdited, this, &MainWindow::onEditorEdited);
-    connect(m_editor, &Editor::filesDropped, this, &MainWindow::dropFiles);
     connect(m_editor, &Editor::fillProgressed, this,
             [this](int percent) { showStatus(QStringLiteral("正在放入文本……%1%").arg(percent)); });
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this,
-            &MainWindow::onSelectionChanged);
-    connect(m_editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::onSelectionChanged);
     connect(m_findReplaceBar, &FindReplaceBar::replaceAllRequested, this, &MainWindow::ReplaceAll);
     connect(m_findReplaceBar, &FindReplaceBar::clearRequested, this, &MainWindow::clearEditor);
+    connectDocument();
     connectEditorCommands();
     connectQuickBars();
     m_clipboardTypesetter = new ClipboardTypesetter(*this, this);
@@ -152,7 +143,7 @@ void MainWindow::startUp(const QStringList& arguments) {
     const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
     if (!arguments.isEmpty()) LoadFile(path);
     m_editor->setFocus();
-    onSelectionChanged();
+    m_document->noteSelection();
     m_loadingLabel->hide();
     m_statusBar->show();
     m_startupCompleted = true;
@@ -283,12 +274,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (m_modifiedMark) {
+    if (m_document->modifiedMarkShown()) {
         const auto answer = askQuestion(this, QStringLiteral("关闭确认"),
                                         QStringLiteral("文件已被改动，想保存该文件吗？"),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        // A save that did not happen keeps the window open: the text must not vanish.
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveDocument())) {
+        // A save that did not happen keeps the window open: the text must not vanish. A long
+        // text still being written closes the window once it is in its file.
+        const auto saved =
+            answer == QMessageBox::Yes ? saveDocument() : Document::SaveResult::Saved;
+        if (saved == Document::SaveResult::Pending) whenSaved([this] { close(); });
+        if (answer == QMessageBox::Cancel || saved != Document::SaveResult::Saved) {
             event->ignore();
             return;
         }

@@ -1,8 +1,12 @@
 #pragma once
 // The main window: it owns the widgets, lays them out by the window's pixel rules and wires
-// the commands. Each family of commands lives in a file of its own: configuration.cpp (load,
-// save, defaults, editing environment), typesetrun.cpp (the typesetting run), documents.cpp
-// (files), mainwindow.cpp (creation, layout, window toggles, closing).
+// the commands to the objects that own the state: the Document (the edited text), the
+// TypesetRunner (the engine), the ClipboardTypesetter and the DesktopIntegration (the tray
+// and the system-wide keys). Each family of commands lives in a file of its own:
+// configuration.cpp (load, save, defaults), documents.cpp (the file commands and undo),
+// typesetrun.cpp (the typesetting run), clipboardtypesetting.cpp (copy-to-typeset),
+// desktopcommands.cpp (the tray and trigger sources), editorcommands.cpp, quickbarcommands.cpp,
+// texttoolcommands.cpp, mainwindow.cpp (creation, layout, window toggles, closing).
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -16,11 +20,10 @@
 
 #include "clipboard/clipboardtypesetter.h"
 #include "config/appsettings.h"
-#include "document/undohistory.h"
+#include "document/document.h"
 #include "engine/typesetoptions.h"
 #include "shell/commands.h"
 #include "shell/configfile.h"
-#include "text/codec.h"
 #include "tools/textcommands.h"
 #include "typesetting/afterrun.h"
 
@@ -98,7 +101,8 @@ public:
     void NewDocument();
     void OpenDocument();
     // Saves the text to its file (asking for a name when it has none). False when nothing was
-    // saved: the dialog was cancelled or the write failed (the user has been told).
+    // saved and nothing will be: the dialog was cancelled or the write failed (the user has
+    // been told). A long text is written on a thread; the document tells when it is in.
     bool SaveDocument();
     // Reads the file as the editor's new text; a file that cannot be read or is binary leaves
     // the editor as it was and the user is told why.
@@ -108,10 +112,7 @@ public:
     // Replaces the editor's whole text as one change (in steps for a long text); `done` runs
     // when the text is in.
     void setEditorText(const QString& text, std::function<void()> done = {});
-    void updateTitle();
-    bool modifiedMarkShown() const { return m_modifiedMark; }
-    const document::UndoHistory& undoHistory() const { return m_history; }
-    const text::TextFormat& documentFormat() const { return m_format; }
+    Document* document() const { return m_document; }
 
     engine::TypesetOptions& options() { return m_options; }
     const Commands& commands() const { return m_commands; }
@@ -123,7 +124,6 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
     QLabel* progressLabel() const { return m_progressLabel; }
     QProgressBar* progressBar() const { return m_progressBar; }
-    const QString& currentFilePath() const { return m_currentFilePath; }
     bool startupCompleted() const { return m_startupCompleted; }
     QSize sizeCache() const { return m_sizeCache; }
 
@@ -159,8 +159,6 @@ private:
     config::AppSettings currentSettings() const;
     void applyEditorFont(const config::EditorFont& font);
     void restoreWindowGeometry(const config::AppSettings& settings);
-    void saveEditingEnvironment(config::AppSettings& settings);
-    void restoreEditingEnvironment(const config::EditingEnvironment& editing);
     void connectTypesetRunner();
     void completeTypesetRun(const AfterRun& afterRun);
     // What the clipboard typesetter asks of the window.
@@ -170,16 +168,15 @@ private:
     bool typesetOntoClipboard() override;
     void showBalloon(const QString& html) override;
     void connectDesktop();
-    void onEditorEdited(int position, int removedCount, const QString& inserted);
-    // Records a change of the editor's text in the undo history and the length shown.
-    // `makeEdit` builds the edit; for a `large` one that is done on a thread of its own too.
-    void recordChange(bool large, const std::function<document::TextEdit()>& makeEdit);
-    void onSelectionChanged();
-    void applyHistoryStep(document::UndoHistory::Step step);
-    void updateUndoControls();
+    void connectDocument();
+    void updateTitle();
     void showModifiedMark(bool shown);
-    // Asks whether to save changed text first; false when the asking command must stop.
-    bool settleUnsavedChanges(const QString& title);
+    Document::SaveResult saveDocument();
+    // Runs `then` once a save under way has succeeded.
+    void whenSaved(std::function<void()> then);
+    // Asks whether to save changed text first; `proceed` runs unless the asking command must
+    // stop (cancelled, or the save failed), once a save has succeeded.
+    void settleUnsavedChanges(const QString& title, std::function<void()> proceed);
     void dropFiles(const QStringList& paths);
     void reportUnreadable(const QString& path, const QString& reason);
 
@@ -212,23 +209,17 @@ private:
     bool m_startupCompleted = false;
     QStringList m_startupNotices;
     QSize m_sizeCache;
-    QString m_currentFilePath;
-    text::TextFormat m_format;  // how the associated file is encoded
-    document::UndoHistory m_history;
-    bool m_modifiedMark = false;
-    bool m_loadingSuppressed = false;
-    qint64 m_textByteLength = 0;  // the text's length in GB18030 bytes with CR LF
+    Document* m_document = nullptr;
 
     QString m_coverText;      // what quick hide swaps with the editor's text
     ClipboardTypesetter* m_clipboardTypesetter = nullptr;
     DesktopIntegration* m_desktop = nullptr;
     bool engineBusy() const;
-    // A text still going into the editor, or its change still being recorded: commands that
-    // read or replace the whole text must wait, or they would see or save half of it.
+    // The document's busy(): commands that read or replace the whole text must wait, or they
+    // would see or save half of it.
     bool textBusy() const;
     // Says in the status bar that the command must wait, when it must.
     bool declineWhileTextBusy();
-    bool m_recordingChange = false;
     bool m_closeWhenRunEnds = false;
     QElapsedTimer m_clock;
 };

@@ -1,0 +1,246 @@
+#include <QtTest>
+
+#include "document/document.h"
+#include "filesizelimit.h"
+#include "shell/editor.h"
+#include "windowtesting.h"
+
+using namespace lumetta;
+using namespace lumetta::app;
+using State = Document::State;
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Lines of ASCII, long enough that reading, filling, recording and saving all take the long
+// way (on a thread, in steps).
+QString longText(char letter) {
+    const QString line = QString(79, QLatin1Char(letter)) + QLatin1Char('\n');
+    return line.repeated((5 << 20) / line.size());
+}
+
+QList<State> statesIn(const QSignalSpy& spy) {
+    QList<State> states;
+    for (const QList<QVariant>& signal : spy) states << signal[0].value<State>();
+    return states;
+}
+
+void waitUntilIdle(const Document& document) {
+    QTRY_VERIFY_WITH_TIMEOUT(!document.busy(), 60000);
+}
+
+}  // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void statesOfALoadAFillAndASave();
+    void failedSaveKeepsTheFileAndTheText_data();
+    void failedSaveKeepsTheFileAndTheText();
+    void textsAskedForMeanwhileFollowInOrder();
+    void undoAndRedoOfALongChange();
+    void closingWaitsForALongSave_data();
+    void closingWaitsForALongSave();
+
+private:
+    QString path(const QString& name) const { return m_folder->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Editor> m_editor;
+    std::unique_ptr<Document> m_document;
+};
+
+void DocumentTest::init() {
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_editor = std::make_unique<Editor>();
+    m_document = std::make_unique<Document>(m_editor.get());
+    connect(m_editor.get(), &Editor::textEdited, m_document.get(), &Document::recordEdit);
+}
+
+void DocumentTest::cleanup() {
+    m_document.reset();
+    m_editor.reset();
+    m_folder.reset();
+}
+
+void DocumentTest::statesOfALoadAFillAndASave() {
+    Document& document = *m_document;
+    const QString text = longText('a');
+    writeBytes(path("long.txt"), text.toLatin1().replace("\n", "\r\n"));
+    QSignalSpy states(&document, &Document::stateChanged);
+    document.load(path("long.txt"));
+    QVERIFY(document.busy());
+    waitUntilIdle(document);
+    // Read on a thread; the old text cleared and the file's put in, each recorded; the history
+    // restarted above the empty text.
+    QCOMPARE(statesIn(states), (QList<State>{State::Reading, State::Filling, State::Recording,
+                                             State::Filling, State::Recording, State::Idle}));
+    QVERIFY(m_editor->toPlainText() == text);
+    QCOMPARE(document.filePath(), path("long.txt"));
+    QCOMPARE(document.undoHistory().position(), 2);
+    QVERIFY(!document.modifiedMarkShown());
+
+    states.clear();
+    const QString other = longText('b');
+    bool done = false;
+    document.setText(other, [&done] { done = true; });
+    QVERIFY(!done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QCOMPARE(statesIn(states), (QList<State>{State::Filling, State::Recording, State::Idle}));
+    QVERIFY(document.modifiedMarkShown());
+    QCOMPARE(document.byteLength(), qint64(other.size() + other.count(QLatin1Char('\n'))));
+
+    states.clear();
+    QSignalSpy finished(&document, &Document::saveFinished);
+    QCOMPARE(document.save(path("long.txt")), Document::SaveResult::Pending);
+    QVERIFY(document.busy());
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(statesIn(states), (QList<State>{State::Saving, State::Idle}));
+    QVERIFY(readBytes(path("long.txt")) == other.toLatin1().replace("\n", "\r\n"));
+    QVERIFY(!document.modifiedMarkShown());
+}
+
+void DocumentTest::failedSaveKeepsTheFileAndTheText_data() {
+    QTest::addColumn<bool>("longText");
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::newRow("short text, disk full") << false << false;
+    QTest::newRow("long text, disk full") << true << false;
+    QTest::newRow("long text, folder in the way") << true << true;
+}
+
+void DocumentTest::failedSaveKeepsTheFileAndTheText() {
+    QFETCH(bool, longText);
+    QFETCH(bool, folderInTheWay);
+    Document& document = *m_document;
+    writeBytes(path("old.txt"), "old text");
+    document.load(path("old.txt"));
+    waitUntilIdle(document);
+    const QString text = longText ? ::longText('c') : QString(64 * 1024, QLatin1Char('x'));
+    document.setText(text);
+    waitUntilIdle(document);
+    QVERIFY(document.modifiedMarkShown());
+    if (folderInTheWay) QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder.txt")));
+    const QString target = path(folderInTheWay ? "folder.txt" : "old.txt");
+
+    QSignalSpy failed(&document, &Document::saveFailed);
+    QSignalSpy finished(&document, &Document::saveFinished);
+    {
+        std::optional<testing::FileSizeLimit> limit;
+        if (!folderInTheWay) limit.emplace(4096);
+        const Document::SaveResult result = document.save(target);
+        QCOMPARE(result, longText ? Document::SaveResult::Pending : Document::SaveResult::Failed);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);  // the limit holds till the end
+    }
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), target);
+    QVERIFY(!failed.at(0).at(1).toString().isEmpty());  // the reason is told
+    QCOMPARE(readBytes(path("old.txt")), QByteArray("old text"));
+    QVERIFY(m_editor->toPlainText() == text);
+    QCOMPARE(document.filePath(), path("old.txt"));
+    QVERIFY(document.modifiedMarkShown());
+    QVERIFY(!document.busy());
+}
+
+// Texts and a file asked for while a long text goes in wait and follow it in the order asked,
+// each its own change.
+void DocumentTest::textsAskedForMeanwhileFollowInOrder() {
+    Document& document = *m_document;
+    writeBytes(path("third.txt"), "\xC8\xFD");  // 三 in GBK
+    // Each records the text the editor holds when it is done.
+    QStringList order;
+    document.setText(longText('d'), [&order, this] { order << m_editor->toPlainText().left(1); });
+    QCOMPARE(document.state(), State::Filling);
+    document.setText(QStringLiteral("一"), [&order, this] { order << m_editor->toPlainText(); });
+    document.setText(QStringLiteral("二"), [&order, this] { order << m_editor->toPlainText(); });
+    document.load(path("third.txt"));
+    QVERIFY(order.isEmpty());
+    waitUntilIdle(document);
+    QCOMPARE(order, (QStringList{"d", "一", "二"}));
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("三"));
+    QCOMPARE(document.filePath(), path("third.txt"));
+    document.undo();
+    waitUntilIdle(document);
+    QCOMPARE(m_editor->toPlainText(), QString());  // the load's own slot above the empty text
+}
+
+void DocumentTest::undoAndRedoOfALongChange() {
+    Document& document = *m_document;
+    const QString text = longText('e');
+    document.setText(text);
+    waitUntilIdle(document);
+    document.setText(QStringLiteral("短"));
+    waitUntilIdle(document);
+    const int slot = document.undoHistory().position();
+    QSignalSpy states(&document, &Document::stateChanged);
+    document.undo();
+    QVERIFY(document.busy());
+    document.redo();  // declined while the undo goes on
+    waitUntilIdle(document);
+    QVERIFY(m_editor->toPlainText() == text);
+    QCOMPARE(document.byteLength(), qint64(text.size() + text.count(QLatin1Char('\n'))));
+    QCOMPARE(statesIn(states), (QList<State>{State::Filling, State::Recording, State::Idle}));
+    QVERIFY(document.undoHistory().canRedo());
+    document.redo();
+    waitUntilIdle(document);
+    QCOMPARE(m_editor->toPlainText(), QStringLiteral("短"));
+    QCOMPARE(document.byteLength(), qint64(2));
+    QCOMPARE(document.undoHistory().position(), slot);
+}
+
+void DocumentTest::closingWaitsForALongSave_data() {
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("saved, then closed") << false;
+    QTest::newRow("save failed, kept open") << true;
+}
+
+// Closing with changed text of many megabytes and answering Yes writes it on a thread: the
+// window closes once it is in its file, and stays open with the text when the write fails.
+void DocumentTest::closingWaitsForALongSave() {
+    QFETCH(bool, diskFull);
+    testing::StartedWindow started;
+    MainWindow& w = *started.window;
+    writeBytes(path("doc.txt"), "old\n");
+    w.LoadFile(path("doc.txt"));
+    waitUntilIdle(*w.document());
+    const QString text = longText('f');
+    w.setEditorText(text);
+    waitUntilIdle(*w.document());
+    QVERIFY(w.document()->modifiedMarkShown());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    started.answers.answers = {QMessageBox::Yes};
+    QSignalSpy finished(w.document(), &Document::saveFinished);
+    {
+        std::optional<testing::FileSizeLimit> limit;
+        if (diskFull) limit.emplace(4096);
+        QVERIFY(!w.close());  // not yet: the text is still being written
+        QVERIFY(w.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    }
+    QCOMPARE(started.answers.texts.first(), QStringLiteral("文件已被改动，想保存该文件吗？"));
+    if (diskFull) {
+        QCOMPARE(readBytes(path("doc.txt")), QByteArray("old\n"));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.editor()->toPlainText() == text);
+        QVERIFY(w.document()->modifiedMarkShown());
+    } else {
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(readBytes(path("doc.txt")) == text.toLatin1());
+    }
+}
+
+QTEST_MAIN(DocumentTest)
+#include "document_test.moc"
