@@ -1,12 +1,11 @@
 #include "document/document.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QtConcurrent>
 #include <memory>
 
 #include "document/textfile.h"
 #include "document/textlength.h"
+#include "shell/backgroundwork.h"
 #include "shell/editor.h"
 
 namespace lumetta::app {
@@ -74,19 +73,13 @@ void Document::run(bool large, Work work, Then then) {
         then(work());
         return;
     }
-    using Result = std::invoke_result_t<Work>;
-    auto* watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then]() mutable {
-        watcher->deleteLater();
-        m_inBackground = false;
-        emit backgroundWorkChanged(false);
-        then(watcher->result());
-    });
     m_inBackground = true;
     emit backgroundWorkChanged(true);
-    const QFuture<Result> future = QtConcurrent::run(std::move(work));
-    m_background = future;
-    watcher->setFuture(future);
+    m_background = runInBackground(this, std::move(work), [this, then](auto result) mutable {
+        m_inBackground = false;
+        emit backgroundWorkChanged(false);
+        then(std::move(result));
+    });
 }
 
 void Document::setText(const QString& text, std::function<void()> done) {

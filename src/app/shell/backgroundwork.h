@@ -1,32 +1,31 @@
 #pragma once
-// Runs a long piece of work (reading, converting or writing a large file) on a thread of its
-// own while the event loop keeps turning, and hands back its result as if it had run in
-// place. The window is disabled meanwhile, so that nothing else starts in between.
+// Long work (reading, converting or writing a large text) on a thread of the pool, its result
+// handed back on the UI thread through the event loop: the window keeps turning meanwhile,
+// and no nested event loop runs code the caller does not expect.
 
-#include <QEventLoop>
-#include <QThread>
-#include <QWidget>
-#include <optional>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtConcurrent>
+#include <type_traits>
 #include <utility>
 
 namespace lumetta::app {
 
-template <typename Work>
-auto runWithoutFreezing(QWidget* window, bool large, Work work) -> decltype(work()) {
-    // A small piece of work is done before the window could even show it was disabled.
-    if (!large) return work();
-    std::optional<decltype(work())> result;
-    QEventLoop loop;
-    QThread* thread = QThread::create([&result, &work] { result.emplace(work()); });
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-    const bool wasEnabled = window->isEnabled();
-    window->setEnabled(false);
-    thread->start();
-    loop.exec();
-    thread->wait();
-    delete thread;
-    window->setEnabled(wasEnabled);
-    return std::move(*result);
+// Runs `work` and calls `then` with its result on `context`'s thread, unless `context` is gone
+// by then. Returns the work's future, for an owner that must wait for it before it goes.
+template <typename Work, typename Then>
+QFuture<std::invoke_result_t<Work>> runInBackground(QObject* context, Work work, Then then) {
+    using Result = std::invoke_result_t<Work>;
+    auto* watcher = new QFutureWatcher<Result>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, then = std::move(then)]() mutable {
+                         watcher->deleteLater();
+                         then(watcher->result());
+                     });
+    QFuture<Result> future = QtConcurrent::run(std::move(work));
+    watcher->setFuture(future);
+    return future;
 }
 
 }  // namespace lumetta::app

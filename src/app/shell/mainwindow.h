@@ -148,7 +148,10 @@ private:
     void connectTextTools();
     void connectWebCommands();
     // Replaces the whole text by what `tool` makes of it (engine form), as one change.
-    void rewriteWholeText(std::function<std::string(std::string_view)> tool);
+    // `alwaysInBackground` runs even a short text's rewriting on a thread of its own; `done`
+    // runs once the result is in the editor.
+    void rewriteWholeText(std::function<std::string(std::string_view)> tool,
+                          bool alwaysInBackground = false, std::function<void()> done = {});
     void rewriteSelection(tools::LetterCase target);
     void convertScriptNow(tools::Script target);
     void showStatus(const QString& text);

@@ -23,13 +23,29 @@ constexpr qsizetype kLongText = 2 << 20;
 
 }  // namespace
 
-void MainWindow::rewriteWholeText(std::function<std::string(std::string_view)> tool) {
+void MainWindow::rewriteWholeText(std::function<std::string(std::string_view)> tool,
+                                  bool alwaysInBackground, std::function<void()> done) {
     if (declineWhileTextBusy()) return;
     const QString text = m_editor->toPlainText();
-    const QString result = runWithoutFreezing(this, text.size() >= kLongText, [&text, &tool] {
+    const auto rewrite = [text, tool = std::move(tool)] {
         return fromEngineText(tool(toEngineText(text)));
+    };
+    const auto put = [this, text, done = std::move(done)](const QString& result) {
+        if (result != text)
+            setEditorText(result, done);
+        else if (done)
+            done();
+    };
+    if (!alwaysInBackground && text.size() < kLongText) {
+        put(rewrite());
+        return;
+    }
+    // Nothing may start or change the text until the result is in.
+    setEnabled(false);
+    runInBackground(this, rewrite, [this, put](const QString& result) {
+        setEnabled(true);
+        put(result);
     });
-    if (result != text) setEditorText(result);
 }
 
 void MainWindow::rewriteSelection(tools::LetterCase target) {
@@ -78,15 +94,9 @@ void MainWindow::connectTextTools() {
     connect(c.removeLeadingSpaces, &QAction::triggered, this, [this] {
         if (declineWhileTextBusy()) return;
         showStatus(QStringLiteral("正在删除段首空格，请稍候……"));
-        m_editor->setEnabled(false);
         // Always on a thread of its own: the status text shows while it works.
-        const QString text = m_editor->toPlainText();
-        const QString result = runWithoutFreezing(this, true, [&text] {
-            return fromEngineText(tools::removeParagraphLeadingSpaces(toEngineText(text)));
-        });
-        if (result != text) setEditorText(result);
-        m_editor->setEnabled(true);
-        showStatus(QStringLiteral("就绪"));
+        rewriteWholeText(&tools::removeParagraphLeadingSpaces, true,
+                         [this] { showStatus(QStringLiteral("就绪")); });
     });
     connect(c.toTraditionalNow, &QAction::triggered, this,
             [this] { convertScriptNow(tools::Script::Traditional); });
