@@ -30,7 +30,7 @@ void probeRun(lumetta::app::MainWindow& mainWindow, const char* label, const QSt
     using lumetta::app::BatchWindow;
     auto* window = new BatchWindow(mainWindow);
     window->show();
-    window->AddFilesToList(inputs);
+    window->addFilesToList(inputs);
     window->findChild<QLineEdit*>(QStringLiteral("目录编辑框1"))->setText(outputFolder);
 
     int barMoves = 0;

@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
     bool opened = false;
     auto [openMs, openStall] = lumetta::bench::timeWithStalls(
         [&] {
-            window.LoadFile(file);
+            window.loadFile(file);
             opened = true;
         },
         [&] { return opened && !editor->filling(); });
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
                 (long long)openStall);
     bool saved = false;
     auto [saveMs, saveStall] = lumetta::bench::timeWithStalls(
-        [&] { saved = window.SaveDocument(); }, [&] { return saved; });
+        [&] { saved = window.saveDocument(); }, [&] { return saved; });
     std::printf("save %d MiB: %lld ms, longest stall %lld ms\n", mebibytes, (long long)saveMs,
                 (long long)saveStall);
 
@@ -105,10 +105,10 @@ int main(int argc, char* argv[]) {
         "resident memory +%ld MiB\n",
         total / 1000 / 1e6, worst / 1e6, (after - before) / 1024);
     clock.start();
-    for (int i = 0; i < 1000; ++i) window.Undo();
+    for (int i = 0; i < 1000; ++i) window.undo();
     const qint64 undoMs = clock.elapsed();
     clock.start();
-    for (int i = 0; i < 1000; ++i) window.Redo();
+    for (int i = 0; i < 1000; ++i) window.redo();
     std::printf("undo all 1000: %lld ms; redo all 1000: %lld ms\n", (long long)undoMs,
                 (long long)clock.elapsed());
     return 0;

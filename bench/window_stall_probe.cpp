@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
     bool undoStarted = false;
     const auto [undoMs, undoStall] = lumetta::bench::timeWithStalls(
         [&] {
-            window.Undo();
+            window.undo();
             undoStarted = true;
         },
         [&] { return undoStarted && !window.editor()->filling(); });

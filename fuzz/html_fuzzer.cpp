@@ -1,12 +1,12 @@
-// libFuzzer target for HtmlToText and StripTags; the whole input is the page source.
+// libFuzzer target for htmlToText and stripTags; the whole input is the page source.
 //
 // Properties besides the sanitizers' findings:
-//   - HtmlToText never lengthens the text (every mark it replaces is at least as long as its
+//   - htmlToText never lengthens the text (every mark it replaces is at least as long as its
 //     replacement), leaves no TAB and no LF but those of the CR LFs it writes, and leaves no
 //     "<" with a ">" anywhere after it;
 //   - a source with none of the marks ("<", "&", LF, TAB, "-->") comes out unchanged;
-//   - StripTags keeps the text before the first "<" as it is, leaves no "<" with a ">" after
-//     it, and a second StripTags changes nothing.
+//   - stripTags keeps the text before the first "<" as it is, leaves no "<" with a ">" after
+//     it, and a second stripTags changes nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,17 +44,17 @@ bool hasMarks(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view html(reinterpret_cast<const char*>(data), size);
 
-    const std::string text = lumetta::batch::HtmlToText(html);
-    require(text.size() <= html.size(), "HtmlToText never lengthens the text");
-    require(text.find('\t') == std::string::npos, "HtmlToText leaves no TAB");
-    require(everyLfEndsCrLf(text), "HtmlToText leaves no LF outside a CR LF");
-    require(!hasTagLeft(text), "HtmlToText leaves no tag");
+    const std::string text = lumetta::batch::htmlToText(html);
+    require(text.size() <= html.size(), "htmlToText never lengthens the text");
+    require(text.find('\t') == std::string::npos, "htmlToText leaves no TAB");
+    require(everyLfEndsCrLf(text), "htmlToText leaves no LF outside a CR LF");
+    require(!hasTagLeft(text), "htmlToText leaves no tag");
     if (!hasMarks(html)) requireEqual(text, html, "a text without marks comes out unchanged");
 
-    const std::string stripped = lumetta::batch::StripTags(html);
-    require(!hasTagLeft(stripped), "StripTags leaves no tag");
+    const std::string stripped = lumetta::batch::stripTags(html);
+    require(!hasTagLeft(stripped), "stripTags leaves no tag");
     requireEqual(stripped.substr(0, html.find('<')), html.substr(0, html.find('<')),
-                 "StripTags keeps the text before the first tag");
-    requireEqual(lumetta::batch::StripTags(stripped), stripped, "StripTags a second time");
+                 "stripTags keeps the text before the first tag");
+    requireEqual(lumetta::batch::stripTags(stripped), stripped, "stripTags a second time");
     return 0;
 }

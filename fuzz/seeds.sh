@@ -39,7 +39,7 @@ seed typeset pass-through 'bytes:\x00\x00\x00\x81\r\n\xFF\x80\xA3\xA0\xAA\xA5\tX
 # Rejoining with blank lines between and blank lines filled: broken lines of one paragraph.
 seed typeset rejoin 'bytes:\x5F\x80\x00' '　第一段断开\r\n的一行。\r\n　第二段\r\n'
 
-# HtmlToText and StripTags: a page source.
+# htmlToText and stripTags: a page source.
 seed html page '<html><head><meta charset="gbk"><title>标题</title>\n<style>p { color: red }</style>\n<script>var s = "<p>";</script></head>\n<body><p>第一段&nbsp;文字</p>\n<div>第二<br>行 &gt; 三<br />四<BR/></div><!-- 注释 -->\t</body></html>\n'
 seed html unclosed '前文<SCRIPT type="text/javascript">if (a < b) { 丢掉 }\r\n'
 seed html broken-marks '一 > 二 <b\nr> 三 <br&gt; 四 --> 五 < 六'
@@ -57,7 +57,7 @@ seed codec gb18030-lf 'bytes:\x08' '中文\n四字节😀字符\n'
 seed codec page-charset 'bytes:\x11<meta http-equiv="Content-Type" content="text/html; charset=UTF-8">\n\xD6\xD0\xCE\xC4\xE4\xB8'
 seed codec stray-bytes 'bytes:\x0C\x81\x80\xFF\xA3\xA0\x81\x30\x81\x30\x84\x31\xA4\x37\xFE\x39\xFE\x39\x81'
 
-# SuggestFileName: a document's text.
+# suggestFileName: a document's text.
 seed suggestfilename book-title '  \r\n\r\n　《书名》第一章\r\n正文'
 seed suggestfilename separators '标题：副标题，其他。\r\n'
 seed suggestfilename long '很长的一行没有分隔符很长的一行没有分隔符很长的一行没有分隔符很长的一行没有分隔符很长的一行没有分隔符很长的一行没有分隔符很长的一行没有分隔符很长的一行没有分隔符'

@@ -1,4 +1,4 @@
-// libFuzzer target for SuggestFileName; the whole input is the document's text.
+// libFuzzer target for suggestFileName; the whole input is the document's text.
 //
 // Properties besides the sanitizers' findings: the name is at most 150 bytes, one piece of
 // the text's first 500 bytes that starts and ends where characters of the text start and end
@@ -66,7 +66,7 @@ bool holdsSeparator(std::string_view name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string name = lumetta::document::SuggestFileName(text);
+    const std::string name = lumetta::document::suggestFileName(text);
 
     require(name.size() <= 150, "the name is at most 150 bytes");
     require(isWholeCharacterPiece(text, name),

@@ -45,7 +45,7 @@ int runBatchCommand(const Arguments& arguments) {
     settings.merge = arguments.merge;
 
     std::string error;
-    if (!batch::EnsureOutputFolder(settings.outputFolder, error)) {
+    if (!batch::ensureOutputFolder(settings.outputFolder, error)) {
         printError("cannot create the folder " + settings.outputFolder + ": " + error);
         return kExitFileError;
     }

@@ -146,7 +146,7 @@ private slots:
     void alwaysOnTopIsSuspendedAroundThem() {
         QFETCH(bool, onTop);
         MainWindow* main = window();
-        if (onTop) main->ToggleAlwaysOnTop();
+        if (onTop) main->toggleAlwaysOnTop();
         QCOMPARE(isAlwaysOnTop(main), onTop);
         bool onTopWhileOpen = true;
         withModalWindow([main] { main->commands().about->trigger(); },

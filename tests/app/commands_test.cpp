@@ -140,7 +140,7 @@ void CommandsTest::quickBarsFollowAndChangeTheOptions() {
 
     // All three line-break options off: only "不修正换行" ticked, "合并换行" released.
     o.fixLineBreaks = o.blankLineBetween = o.twoBlankLinesBetween = false;
-    w.SyncOptionControls();
+    w.syncOptionControls();
     QVERIFY(c.keepBreaks->isChecked());
     QVERIFY(!c.singleBreak->isChecked() && !c.doubleBreak->isChecked() &&
             !c.tripleBreak->isChecked());
@@ -208,7 +208,7 @@ void CommandsTest::quickBarsFollowAndChangeTheOptions() {
 
     // Options changed elsewhere (the options dialog) show after a sync, normalised.
     o.toTraditional = o.toSimplified = true;
-    w.SyncOptionControls();
+    w.syncOptionControls();
     QVERIFY(!o.toSimplified);
     QVERIFY(low->traditionalRadio->isChecked());
 }
@@ -270,7 +270,7 @@ void CommandsTest::replaceAllIgnoresCaseOfLettersOnly() {
 
 void CommandsTest::findReplaceKeysActOnlyInsideTheBar() {
     MainWindow& w = *m_started->window;
-    w.ToggleFindReplaceBar();
+    w.toggleFindReplaceBar();
     FindReplaceBar* bar = w.findReplaceBar();
     QVERIFY(bar->findField->hasFocus() ||
             QTest::qWaitFor([&] { return bar->findField->hasFocus(); }));
@@ -332,7 +332,7 @@ void CommandsTest::quickHideTwiceRestoresTheText() {
     w.commands().quickHide->trigger();
     QCOMPARE(w.editor()->toPlainText(), mine);
     QCOMPARE(w.document()->undoHistory().position(), slot + 2);  // both swaps are changes
-    w.Undo();
+    w.undo();
     QVERIFY(w.editor()->toPlainText() != mine);
 }
 

@@ -191,7 +191,7 @@ void ConfigurationTest::restoreDefaultsUnderASuspensionLeavesTheTop() {
     QVERIFY(isAlwaysOnTop(window.get()));
     {
         const AlwaysOnTopSuspension suspended(window.get());
-        window->RestoreDefaults();
+        window->restoreDefaults();
     }
     QVERIFY(!isAlwaysOnTop(window.get()));
     QVERIFY(!window->commands().alwaysOnTop->isChecked());

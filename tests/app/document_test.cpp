@@ -213,7 +213,7 @@ void DocumentTest::closingWaitsForALongSave() {
     testing::StartedWindow started;
     MainWindow& w = *started.window;
     writeBytes(path("doc.txt"), "old\n");
-    w.LoadFile(path("doc.txt"));
+    w.loadFile(path("doc.txt"));
     waitUntilIdle(*w.document());
     const QString text = longText('f');
     w.setEditorText(text);

@@ -69,7 +69,7 @@ void DocumentsTest::cleanup() {
 void DocumentsTest::loadUndoRedo() {
     MainWindow& w = *m_started->window;
     writeBytes(path("a.txt"), "\xC4\xE3\xBA\xC3\r\n\xCA\xC0\xBD\xE7");  // 你好 / 世界
-    w.LoadFile(path("a.txt"));
+    w.loadFile(path("a.txt"));
     waitForEditor(w);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("你好\n世界"));
     QCOMPARE(w.windowTitle(), titleFor("a.txt", false));
@@ -137,14 +137,14 @@ void DocumentsTest::encodingsRoundTrip() {
     QFETCH(QByteArray, saved);
     MainWindow& w = *m_started->window;
     writeBytes(path("doc.txt"), original);
-    w.LoadFile(path("doc.txt"));
+    w.loadFile(path("doc.txt"));
     waitForEditor(w);
     QTextCursor end = w.editor()->textCursor();
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("改"));
     QVERIFY(w.document()->modifiedMarkShown());
     QCOMPARE(w.windowTitle(), titleFor("doc.txt", true));
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.saveDocument());
     QCOMPARE(readBytes(path("doc.txt")), saved);
     QVERIFY(!w.document()->modifiedMarkShown());
     QCOMPARE(w.windowTitle(), titleFor("doc.txt", false));
@@ -153,10 +153,10 @@ void DocumentsTest::encodingsRoundTrip() {
 void DocumentsTest::charactersOutsideGbkAreKept() {
     MainWindow& w = *m_started->window;
     writeBytes(path("new.txt"), "\xC4\xE3");
-    w.LoadFile(path("new.txt"));
+    w.loadFile(path("new.txt"));
     waitForEditor(w);
     w.editor()->setPlainText(QStringLiteral("€ 𠀀"));
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.saveDocument());
     // GB18030: the euro sign A2 E3 and U+20000 as four bytes, never "?".
     QCOMPARE(readBytes(path("new.txt")), QByteArray("\xA2\xE3 \x95\x32\x82\x36"));
 }
@@ -176,11 +176,11 @@ void DocumentsTest::questionsBeforeNew() {
     QFETCH(bool, emptied);
     MainWindow& w = *m_started->window;
     writeBytes(path("q.txt"), "old");
-    w.LoadFile(path("q.txt"));
+    w.loadFile(path("q.txt"));
     waitForEditor(w);
     w.editor()->setPlainText(QStringLiteral("new"));
     m_started->answers.answers = {QMessageBox::StandardButton(answer)};
-    w.NewDocument();
+    w.newDocument();
     waitForEditor(w);
     QCOMPARE(m_started->answers.texts,
              QStringList{QStringLiteral("当前文本文件已被改动，想保存该文件吗？")});
@@ -194,36 +194,36 @@ void DocumentsTest::unnamedSaveOffersTheTitle() {
     MainWindow& w = *m_started->window;
     w.editor()->setPlainText(QStringLiteral("\n\n《老街书店》记事，其一\n正文"));
     m_started->answers.fileDialogAnswer = path("chosen");
-    QVERIFY(w.SaveDocument());
+    QVERIFY(w.saveDocument());
     QCOMPARE(m_started->answers.proposedFileName, QStringLiteral("《老街书店》.txt"));
     QCOMPARE(w.document()->filePath(), path("chosen.txt"));
     QCOMPARE(readBytes(path("chosen.txt")).left(4), QByteArray("\r\n\r\n"));  // GBK, CR LF
     QCOMPARE(w.windowTitle(), titleFor("chosen.txt", false));
 
     // A cancelled dialog writes nothing and leaves the document unnamed.
-    w.NewDocument();
+    w.newDocument();
     w.editor()->setPlainText(QStringLiteral("无名"));
     m_started->answers.fileDialogAnswer.clear();
-    QVERIFY(!w.SaveDocument());
+    QVERIFY(!w.saveDocument());
     QVERIFY(w.document()->filePath().isEmpty());
     QVERIFY(!QFileInfo::exists(path("无名.txt")));
 
     // A text with nothing to name it after is offered a plain name, never the hidden ".txt".
     w.editor()->setPlainText(QStringLiteral("（一）第一章"));
-    QVERIFY(!w.SaveDocument());
+    QVERIFY(!w.saveDocument());
     QCOMPARE(m_started->answers.proposedFileName, QStringLiteral("未命名.txt"));
 }
 
 void DocumentsTest::failedSaveKeepsTheOldFile() {
     MainWindow& w = *m_started->window;
     writeBytes(path("big.txt"), "old text");
-    w.LoadFile(path("big.txt"));
+    w.loadFile(path("big.txt"));
     waitForEditor(w);
     w.editor()->setPlainText(QString(64 * 1024, QLatin1Char('x')));
     bool savedOk = false;
     {
         const testing::FileSizeLimit limit(4096);
-        savedOk = w.SaveDocument();
+        savedOk = w.saveDocument();
     }
     QVERIFY(!savedOk);
     QCOMPARE(readBytes(path("big.txt")), QByteArray("old text"));
@@ -249,12 +249,12 @@ void DocumentsTest::binaryFileIsRefused() {
     writeBytes(path("data.bin"), QByteArray("\x7F"
                                             "ELF\0\0\x01\x02",
                                             8));
-    w.LoadFile(path("data.bin"));
+    w.loadFile(path("data.bin"));
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
     QVERIFY(w.document()->filePath().isEmpty());
     QCOMPARE(m_started->answers.texts.size(), 1);
     QVERIFY(m_started->answers.texts[0].contains(QStringLiteral("二进制")));
-    w.LoadFile(path("missing.txt"));
+    w.loadFile(path("missing.txt"));
     QCOMPARE(m_started->answers.texts.size(), 2);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
 }
@@ -262,7 +262,7 @@ void DocumentsTest::binaryFileIsRefused() {
 void DocumentsTest::twoDroppedFiles() {
     MainWindow& w = *m_started->window;
     writeBytes(path("own.txt"), "own");
-    w.LoadFile(path("own.txt"));
+    w.loadFile(path("own.txt"));
     waitForEditor(w);
     writeBytes(path("1.txt"), "\xD2\xBB");      // 一
     writeBytes(path("2.txt"), "\xE4\xBA\x8C");  // 二 in UTF-8
@@ -297,12 +297,12 @@ void DocumentsTest::longTextWhileItGoesIn() {
     }
     writeBytes(path("long.txt"), file);
     QSignalSpy states(w.document(), &Document::stateChanged);
-    w.LoadFile(path("long.txt"));
+    w.loadFile(path("long.txt"));
     while (w.document()->state() != Document::State::Filling) QVERIFY(states.wait(60000));
     QVERIFY(w.editor()->filling());
     QVERIFY(w.statusPanel()->text(0).startsWith(QStringLiteral("正在放入文本……")));
     const QString busy = QStringLiteral("正在向编辑器中放入文本，请稍后再试");
-    QVERIFY(!w.SaveDocument());
+    QVERIFY(!w.saveDocument());
     QCOMPARE(w.statusPanel()->text(0), busy);
     w.statusPanel()->setText(0, QString());
     QVERIFY(!w.startTypesetRun());
@@ -318,11 +318,11 @@ void DocumentsTest::longTextWhileItGoesIn() {
     QCOMPARE(readBytes(path("long.txt")), file);
     QCOMPARE(w.document()->undoHistory().position(), 3);
 
-    w.Undo();
+    w.undo();
     QTRY_VERIFY_WITH_TIMEOUT(!w.document()->busy(), 60000);
     QVERIFY(w.editor()->toPlainText() == text);
     QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：%1字节").arg(file.size()));
-    w.Redo();
+    w.redo();
     QTRY_VERIFY_WITH_TIMEOUT(!w.document()->busy(), 60000);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("后来的"));
     QCOMPARE(w.statusPanel()->text(3), QStringLiteral("文本长度：6字节"));

@@ -133,11 +133,11 @@ void MainWindowLayoutTest::windowAppliesTheLayout() {
     const int cw = client->width();
     const int ch = client->height();
     QCOMPARE(window->editor()->geometry(), QRect(0, 70, cw, ch - 22 - 39 - 31 - 30));
-    window->ToggleFindReplaceBar();
+    window->toggleFindReplaceBar();
     QVERIFY(window->findReplaceBar()->isVisible());
     QCOMPARE(window->findReplaceBar()->geometry(), QRect(-5, ch - 65 - 32, cw + 20, 30));
     QCOMPARE(window->editor()->height(), ch - 22 - 39 - 31 - 30 - 30);
-    window->ToggleLowerQuickBar();
+    window->toggleLowerQuickBar();
     QVERIFY(!window->lowerQuickBar()->isVisible());
     QCOMPARE(window->findReplaceBar()->y(), ch - 65);
     window->resize(615, 518);

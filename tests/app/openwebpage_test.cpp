@@ -233,7 +233,7 @@ private slots:
         window.commands().openWebPage->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(window.editor()->toPlainText(),
                                   QStringLiteral("中文网页\n第二段\nend"), 10000);
-        window.Undo();
+        window.undo();
         QTRY_COMPARE(window.editor()->toPlainText(), QStringLiteral("旧文字"));
     }
 };

@@ -112,7 +112,7 @@ void OptionsDialogTest::restoreDefaultsAsksFirst() {
     MainWindow& w = *m_started->window;
     w.options().fixQuotes = true;
     w.options().trimParagraphs = false;
-    w.SyncOptionControls();
+    w.syncOptionControls();
     const auto releaseOnLink = [](OptionsDialog& d) {
         QLabel* link = d.restoreDefaultsLink();
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),

@@ -91,7 +91,7 @@ void SignatureDialogTest::enableIsLive() {
     MainWindow& w = *m_started->window;
     w.options().tailSignature = "x";
     w.options().signaturesEnabled = true;
-    w.SyncOptionControls();
+    w.syncOptionControls();
     withSignatureDialog(w, [&w](SignatureDialog& d) {
         auto* enable = d.findChild<QCheckBox*>(QStringLiteral("启用"));
         QVERIFY(enable->isChecked());

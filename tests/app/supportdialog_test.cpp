@@ -59,7 +59,7 @@ private slots:
         testing::StartedWindow started;
         SupportDialog normal(started.window.get());
         QVERIFY(!isAlwaysOnTop(&normal));
-        started.window->ToggleAlwaysOnTop();
+        started.window->toggleAlwaysOnTop();
         SupportDialog onTop(started.window.get());
         QVERIFY(isAlwaysOnTop(&onTop));
     }

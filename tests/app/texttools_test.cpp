@@ -99,7 +99,7 @@ void TextToolsTest::wholeTextCommands() {
     action->trigger();
     QTRY_COMPARE(w.editor()->toPlainText(), after);
     QVERIFY(w.editor()->isEnabled());
-    w.Undo();
+    w.undo();
     QCOMPARE(w.editor()->toPlainText(), before);
 }
 
@@ -115,7 +115,7 @@ void TextToolsTest::selectionCaseIsOneUndoableEdit() {
     w.editor()->setTextCursor(cursor);
     w.commands().selectionToCapital->trigger();
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("abc DEF"));
-    w.Undo();
+    w.undo();
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("abc def"));
 }
 

@@ -79,7 +79,7 @@ TEST_F(BatchRunTest, EachFileGetsItsOwnOutputInItsOwnEncodingAndLineEnds) {
     EXPECT_EQ(contents("out/b.txt"),
               text::encodeText(typesetAsTheRunDoes(text::decodeText(kUtf8Text, utf8Lf)), utf8Lf));
     const std::string page = contents("out/c.txt");
-    EXPECT_EQ(page, text::encodeText(typesetAsTheRunDoes(HtmlToText(kGbkPage)), gbk));
+    EXPECT_EQ(page, text::encodeText(typesetAsTheRunDoes(htmlToText(kGbkPage)), gbk));
     EXPECT_NE(page.find(text::utf8ToGb18030("辰宿列张")), std::string::npos);
     EXPECT_EQ(page.find('<'), std::string::npos);
     EXPECT_EQ(m_steps.steps, "read" + std::to_string(kGbkText.size()) + " init convert read" +
@@ -122,7 +122,7 @@ TEST_F(BatchRunTest, MergingAppendsInOrderIntoTheFirstConvertedFilesNameAndForma
     const text::TextFormat utf8Lf{text::Encoding::Utf8, false, false};
     std::string expected = typesetAsTheRunDoes(text::decodeText(kUtf8Text, utf8Lf));
     expected += typesetAsTheRunDoes(kGbkText);
-    expected += typesetAsTheRunDoes(HtmlToText(kGbkPage));
+    expected += typesetAsTheRunDoes(htmlToText(kGbkPage));
     EXPECT_EQ(contents("out/1.txt"), text::encodeText(expected, utf8Lf));
     EXPECT_EQ(entryCount(), 2u);
     EXPECT_EQ(std::distance(fs::directory_iterator(path("out")), {}), 1) << "no temporary left";
@@ -208,7 +208,7 @@ TEST_F(BatchRunTest, ALaterInputNamedLikeTheMergedOutputIsReadAsItWas) {
     const BatchRow later = row("a.txt", kUtf8Text);  // an input of that very name
     convert(later);
     EXPECT_TRUE(m_run.finish().empty());
-    std::string expected = typesetAsTheRunDoes(HtmlToText(kGbkPage));
+    std::string expected = typesetAsTheRunDoes(htmlToText(kGbkPage));
     expected +=
         typesetAsTheRunDoes(text::decodeText(kUtf8Text, {text::Encoding::Utf8, false, false}));
     EXPECT_EQ(contents("in/a.txt"),

@@ -13,10 +13,10 @@ struct Case {
 
 void expectConversions(const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c)
-        EXPECT_EQ(HtmlToText(c->input), c->expected) << "input: " << c->input;
+        EXPECT_EQ(htmlToText(c->input), c->expected) << "input: " << c->input;
 }
 
-TEST(HtmlToText, ConvertsMarkupStepByStep) {
+TEST(htmlToText, ConvertsMarkupStepByStep) {
     const Case cases[] = {
         {"", ""},
         {"plain text", "plain text"},
@@ -53,15 +53,15 @@ TEST(HtmlToText, ConvertsMarkupStepByStep) {
     expectConversions(std::begin(cases), std::end(cases));
 }
 
-TEST(HtmlToTextOfLines, DropsTheSourceLineEndsWhole) {
+TEST(htmlToTextOfLines, DropsTheSourceLineEndsWhole) {
     // No CR is left behind: only the markup's own breaks remain, each a CR LF.
-    EXPECT_EQ(HtmlToTextOfLines("<p>one\r\ntwo</p>\r\nthree<br>\r\nfour\r\n"),
+    EXPECT_EQ(htmlToTextOfLines("<p>one\r\ntwo</p>\r\nthree<br>\r\nfour\r\n"),
               "onetwo\r\n\r\nthree\r\nfour");
     // A CR that is no part of a line end is the text's own and stays.
-    EXPECT_EQ(HtmlToTextOfLines("a\rb\r\n"), "a\rb");
+    EXPECT_EQ(htmlToTextOfLines("a\rb\r\n"), "a\rb");
 }
 
-TEST(HtmlToText, MatchesMarkupInAnyLetterCase) {
+TEST(htmlToText, MatchesMarkupInAnyLetterCase) {
     const Case cases[] = {
         {"A<Br>B<BR />C<bR/>D</P>E</Div>F", "A\r\nB\r\nC\r\nD\r\n\r\nE\r\n\r\nF"},
         {"<ScRiPt>x()</sCrIpT>s<STYLE>p{}</Style>t", "st"},
@@ -71,7 +71,7 @@ TEST(HtmlToText, MatchesMarkupInAnyLetterCase) {
     expectConversions(std::begin(cases), std::end(cases));
 }
 
-TEST(HtmlToText, UnclosedMarkupEnds) {
+TEST(htmlToText, UnclosedMarkupEnds) {
     const Case cases[] = {
         // Script and style without their closing tag take the rest of the text with them.
         {"a<script>var x;", "a"},
@@ -92,7 +92,7 @@ TEST(HtmlToText, UnclosedMarkupEnds) {
 // Characters whose second byte has the code of an ASCII letter: 嘢 87 53 "S", 漢 9D 68 "h",
 // 漚 9D 72 "r". A byte 0x81-0xFE before a "<" is a stray byte, since "<" is no trail byte;
 // a four-byte character holds digits.
-TEST(HtmlToText, KeepsDoubleByteCharactersWhole) {
+TEST(htmlToText, KeepsDoubleByteCharactersWhole) {
     const Case cases[] = {
         {"<p>\x87\x53\x9D\x68\x9D\x72</P>", "\x87\x53\x9D\x68\x9D\x72\r\n\r\n"},
         {"<B>\xBA\xBA\xD7\xD6</B>&nbsp;\xA1\xA1", "\xBA\xBA\xD7\xD6 \xA1\xA1"},
@@ -106,7 +106,7 @@ TEST(HtmlToText, KeepsDoubleByteCharactersWhole) {
     expectConversions(std::begin(cases), std::end(cases));
 }
 
-TEST(StripTags, RemovesEachRunFromLessThanToFirstGreaterThan) {
+TEST(stripTags, RemovesEachRunFromLessThanToFirstGreaterThan) {
     const Case cases[] = {
         {"", ""},
         {"a<b>c</b>d", "acd"},
@@ -118,12 +118,12 @@ TEST(StripTags, RemovesEachRunFromLessThanToFirstGreaterThan) {
         {"&gt;<br>x\n-->", "&gt;x\n-->"},
         {"\xB0<i>\x87\x53</i>", "\xB0\x87\x53"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StripTags(c.input), c.expected) << "input: " << c.input;
+    for (const Case& c : cases) EXPECT_EQ(stripTags(c.input), c.expected) << "input: " << c.input;
 }
 
 // Megabytes of markup convert in one pass per step; a search restarted for every mark would
 // not finish within the test's time limit.
-TEST(HtmlToText, ConvertsLongPages) {
+TEST(htmlToText, ConvertsLongPages) {
     const std::string unit =
         "<div class=\"x\"><p>\xB6\xCE\xC2\xE4&nbsp;text<br/></p><script>var a=1;</script>"
         "<!-- c --></div>\n";
@@ -133,15 +133,15 @@ TEST(HtmlToText, ConvertsLongPages) {
         page += unit;
         expected += unitText;
     }
-    EXPECT_EQ(HtmlToText(page), expected);
+    EXPECT_EQ(htmlToText(page), expected);
 
     std::string unclosed;
     for (int i = 0; i < 1'000'000; ++i) unclosed += "x<y";
-    EXPECT_EQ(HtmlToText(unclosed), unclosed);
+    EXPECT_EQ(htmlToText(unclosed), unclosed);
 
     std::string tags;
     for (int i = 0; i < 1'000'000; ++i) tags += "<i>x";
-    EXPECT_EQ(StripTags(tags), std::string(1'000'000, 'x'));
+    EXPECT_EQ(stripTags(tags), std::string(1'000'000, 'x'));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(EnsureOutputFolderTest, CreatesEveryMissingParent) {
     for (const char* relative : {"out/a/b", "out/c/d/", "out/a/b", "输出/第一批"}) {
         const fs::path folder = path(relative);
         std::string error;
-        EXPECT_TRUE(EnsureOutputFolder(folder.string(), error)) << relative << ": " << error;
+        EXPECT_TRUE(ensureOutputFolder(folder.string(), error)) << relative << ": " << error;
         EXPECT_TRUE(fs::is_directory(folder)) << relative;
     }
 }
@@ -25,12 +25,12 @@ TEST_F(EnsureOutputFolderTest, CreatesEveryMissingParent) {
 TEST_F(EnsureOutputFolderTest, SaysWhyWhenTheFolderCannotBeThere) {
     put("file", "x");
     std::string error;
-    EXPECT_FALSE(EnsureOutputFolder(path("file").string(), error));
+    EXPECT_FALSE(ensureOutputFolder(path("file").string(), error));
     EXPECT_FALSE(error.empty());
     error.clear();
-    EXPECT_FALSE(EnsureOutputFolder(path("file/below").string(), error));
+    EXPECT_FALSE(ensureOutputFolder(path("file/below").string(), error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(EnsureOutputFolder("", error));
+    EXPECT_FALSE(ensureOutputFolder("", error));
 }
 
 TEST(OutputPathFor, KeepsTheNameUpToItsLastDotAndEndsInTxt) {

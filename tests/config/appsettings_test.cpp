@@ -199,14 +199,14 @@ TEST(AppSettings, NormaliseDropsTheSecondOfEachPair) {
     o.blankLineBetween = o.twoBlankLinesBetween = true;
     o.toTraditional = o.toSimplified = true;
     o.copyAfterRun = o.cutAfterRun = true;
-    NormaliseOptions(o);
+    normaliseOptions(o);
     EXPECT_TRUE(o.blankLineBetween && o.toTraditional && o.copyAfterRun);
     EXPECT_FALSE(o.twoBlankLinesBetween || o.toSimplified || o.cutAfterRun);
 
     engine::TypesetOptions single;
     single.twoBlankLinesBetween = single.toSimplified = single.cutAfterRun = true;
     engine::TypesetOptions unchanged = single;
-    NormaliseOptions(single);
+    normaliseOptions(single);
     EXPECT_EQ(single, unchanged);
 }
 

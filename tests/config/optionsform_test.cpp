@@ -9,15 +9,15 @@ using engine::TypesetOptions;
 
 TypesetOptions loadAndStore(const TypesetOptions& options) {
     OptionsForm form;
-    LoadOptionsIntoDialog(options, form);
-    return StoreDialogIntoOptions(form, options);
+    loadOptionsIntoDialog(options, form);
+    return storeDialogIntoOptions(form, options);
 }
 
 TEST(OptionsForm, LoadShowsTheFlags) {
     TypesetOptions o = engine::defaultOptions();
     o.blankLineBetween = o.fixQuotes = o.toSimplified = o.fullToHalfWidth = o.cutAfterRun = true;
     OptionsForm f;
-    LoadOptionsIntoDialog(o, f);
+    loadOptionsIntoDialog(o, f);
     EXPECT_TRUE(f.trim.checked && f.indent.checked);
     EXPECT_TRUE(f.fullWidth.checked && f.fullWidth.enabled && !f.halfWidth.checked);
     EXPECT_TRUE(f.paragraphs.checked && f.oneBlankLine.checked && f.oneBlankLine.enabled);
@@ -60,65 +60,65 @@ TEST(OptionsForm, TheEdgeCases) {
     TypesetOptions joinOnly;
     joinOnly.joinBrokenLines = true;
     OptionsForm f;
-    LoadOptionsIntoDialog(joinOnly, f);
+    loadOptionsIntoDialog(joinOnly, f);
     EXPECT_TRUE(f.paragraphs.checked && f.noBlankLine.checked && f.joinLines.checked);
-    const TypesetOptions stored = StoreDialogIntoOptions(f, joinOnly);
+    const TypesetOptions stored = storeDialogIntoOptions(f, joinOnly);
     EXPECT_TRUE(stored.fixLineBreaks && stored.joinBrokenLines);
 
     // Unticking "删除空段落" switches the four paragraph flags off whatever the radios show.
     TypesetOptions paragraphs;
     paragraphs.fixLineBreaks = paragraphs.twoBlankLinesBetween = paragraphs.joinBrokenLines = true;
-    LoadOptionsIntoDialog(paragraphs, f);
+    loadOptionsIntoDialog(paragraphs, f);
     f.paragraphs.checked = false;
-    ParagraphsClicked(f);
+    paragraphsClicked(f);
     EXPECT_TRUE(f.twoBlankLines.checked && !f.twoBlankLines.enabled && !f.joinLines.enabled);
-    const TypesetOptions off = StoreDialogIntoOptions(f, paragraphs);
+    const TypesetOptions off = storeDialogIntoOptions(f, paragraphs);
     EXPECT_FALSE(off.fixLineBreaks || off.blankLineBetween || off.twoBlankLinesBetween ||
                  off.joinBrokenLines);
 
     // Ticking it again with no radio selected selects "段落之间无空行".
     OptionsForm fresh;
-    LoadOptionsIntoDialog(TypesetOptions{}, fresh);
+    loadOptionsIntoDialog(TypesetOptions{}, fresh);
     fresh.paragraphs.checked = true;
-    ParagraphsClicked(fresh);
+    paragraphsClicked(fresh);
     EXPECT_TRUE(fresh.noBlankLine.checked && fresh.noBlankLine.enabled);
 
     // Indentation off: "全角"/"半角" disabled, their selection kept and still stored.
     TypesetOptions noIndent = engine::defaultOptions();
     OptionsForm g;
-    LoadOptionsIntoDialog(noIndent, g);
+    loadOptionsIntoDialog(noIndent, g);
     noIndent.indentParagraphs = false;
     noIndent.fullWidthIndent = false;
-    LoadOptionsIntoDialog(noIndent, g);
+    loadOptionsIntoDialog(noIndent, g);
     EXPECT_FALSE(g.fullWidth.enabled || g.halfWidth.enabled);
     EXPECT_TRUE(g.fullWidth.checked);
-    EXPECT_TRUE(StoreDialogIntoOptions(g, noIndent).fullWidthIndent);
+    EXPECT_TRUE(storeDialogIntoOptions(g, noIndent).fullWidthIndent);
 }
 
 TEST(OptionsForm, Interlocks) {
     TypesetOptions o = engine::defaultOptions();
     o.fullWidthIndent = false;
     OptionsForm f;
-    LoadOptionsIntoDialog(o, f);
+    loadOptionsIntoDialog(o, f);
     // Unticking trimming unticks indentation and disables its radios.
     f.trim.checked = false;
-    TrimmingClicked(f);
+    trimmingClicked(f);
     EXPECT_FALSE(f.indent.checked || f.fullWidth.enabled || f.halfWidth.enabled);
     // Ticking indentation again selects from the flag in force, trimming stays unticked.
     f.fullWidth.checked = true;
     f.halfWidth.checked = false;
     f.indent.checked = true;
-    IndentationClicked(f, o);
+    indentationClicked(f, o);
     EXPECT_TRUE(f.halfWidth.checked && !f.fullWidth.checked && f.halfWidth.enabled);
     EXPECT_FALSE(f.trim.checked);
     // Copy and cut after the run exclude each other.
     f.copyAfter.checked = true;
-    CopyAfterClicked(f);
+    copyAfterClicked(f);
     f.cutAfter.checked = true;
-    CutAfterClicked(f);
+    cutAfterClicked(f);
     EXPECT_TRUE(f.cutAfter.checked && !f.copyAfter.checked);
     f.cutAfter.checked = false;
-    CutAfterClicked(f);
+    cutAfterClicked(f);
     EXPECT_FALSE(f.cutAfter.checked || f.copyAfter.checked);
 }
 

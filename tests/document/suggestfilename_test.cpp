@@ -11,7 +11,7 @@ std::string gb(std::string_view utf8) {
     return text::utf8ToGb18030(utf8);
 }
 
-TEST(SuggestFileName, TakesTheFirstLineUpToASeparator) {
+TEST(suggestFileName, TakesTheFirstLineUpToASeparator) {
     struct Case {
         std::string text;  // UTF-8
         std::string expected;
@@ -29,16 +29,16 @@ TEST(SuggestFileName, TakesTheFirstLineUpToASeparator) {
         {"\r\n\r\n", ""},
         {"《没有结束", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SuggestFileName(gb(c.text)), gb(c.expected)) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(suggestFileName(gb(c.text)), gb(c.expected)) << c.text;
 }
 
-TEST(SuggestFileName, CutsNeverSplitACharacter) {
+TEST(suggestFileName, CutsNeverSplitACharacter) {
     // 149 ASCII bytes, then a two-byte character across the 150-byte cut.
     const std::string text = std::string(149, 'a') + gb("中") + "rest";
-    EXPECT_EQ(SuggestFileName(text), std::string(149, 'a'));
+    EXPECT_EQ(suggestFileName(text), std::string(149, 'a'));
     // 499 bytes of blanks and text before the 500-byte cut, a character across it.
     const std::string longLine = std::string(300, ' ') + std::string(199, 'b') + gb("字");
-    EXPECT_EQ(SuggestFileName(longLine), std::string(150, 'b'));
+    EXPECT_EQ(suggestFileName(longLine), std::string(150, 'b'));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(Find, MatchesWholeCharactersOnly) {
     }
 }
 
-TEST(ReplaceAll, LeftToRightWithoutRescanning) {
+TEST(replaceAll, LeftToRightWithoutRescanning) {
     struct Case {
         std::string text, pattern, replacement, expected;
     } cases[] = {

@@ -49,7 +49,7 @@ BatchFileListView::BatchFileListView(QWidget* parent) : QTreeWidget(parent) {
     m_open = m_menu->addAction(QStringLiteral("用记事本打开(&E)..."), this,
                                &BatchFileListView::openFirstSelected);
     m_remove = m_menu->addAction(QStringLiteral("从列表中删除(&D)"), this,
-                                 &BatchFileListView::RemoveSelectedRows);
+                                 &BatchFileListView::removeSelectedRows);
     // Shown in the menu only; the key itself is handled by the list.
     m_remove->setShortcut(QKeySequence(Qt::Key_Delete));
     m_remove->setShortcutContext(Qt::WidgetShortcut);
@@ -60,7 +60,7 @@ BatchFileListView::BatchFileListView(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemDoubleClicked, this, &BatchFileListView::openFirstSelected);
 }
 
-std::size_t BatchFileListView::AddFilesToList(const QStringList& paths) {
+std::size_t BatchFileListView::addFilesToList(const QStringList& paths) {
     std::vector<std::string> fileSystemPaths;
     fileSystemPaths.reserve(static_cast<std::size_t>(paths.size()));
     for (const QString& path : paths) fileSystemPaths.push_back(toFileSystemPath(path));
@@ -78,7 +78,7 @@ std::size_t BatchFileListView::AddFilesToList(const QStringList& paths) {
     return added;
 }
 
-void BatchFileListView::RemoveSelectedRows() {
+void BatchFileListView::removeSelectedRows() {
     std::vector<std::size_t> selected;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         selected.push_back(static_cast<std::size_t>(index.row()));
@@ -114,7 +114,7 @@ QString BatchFileListView::lastAddFolder() const {
 void BatchFileListView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
-        RemoveSelectedRows();
+        removeSelectedRows();
         return;
     }
     if (event->key() == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier)) {

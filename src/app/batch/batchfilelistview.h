@@ -20,9 +20,9 @@ public:
     explicit BatchFileListView(QWidget* parent);
 
     // Adds a waiting row for every accepted path not added before; returns how many.
-    std::size_t AddFilesToList(const QStringList& paths);
+    std::size_t addFilesToList(const QStringList& paths);
     // Deletes the selected rows that are not being worked on.
-    void RemoveSelectedRows();
+    void removeSelectedRows();
     // Deletes every row and forgets every path added.
     void clearList();
     // Opens the first selected row's file in the user's own application.

@@ -64,7 +64,7 @@ void BatchRunner::run() {
             // A folder chosen during the run is made ready as the first one was; one that
             // cannot be made shows in the rows of the files that cannot be written.
             std::string error;
-            batch::EnsureOutputFolder(settings.outputFolder, error);
+            batch::ensureOutputFolder(settings.outputFolder, error);
             readyFolder = settings.outputFolder;
         }
         const int rowNumber = static_cast<int>(index);

@@ -74,7 +74,7 @@ BatchWindow::BatchWindow(MainWindow& mainWindow, EngineLease& engine)
     const QString folder = defaultOutputFolder();
     // Made again before every run; a folder that cannot be made now is no reason to say so.
     std::string ignored;
-    batch::EnsureOutputFolder(toFileSystemPath(folder), ignored);
+    batch::ensureOutputFolder(toFileSystemPath(folder), ignored);
     setFixedSize(kClientWidth, kIdleClientHeight);
     move(50, 50);
     setAcceptDrops(true);
@@ -129,11 +129,11 @@ void BatchWindow::createControls() {
     m_progress = new BatchProgressArea(this);
     m_progress->setGeometry(5, 384, 710, 140);
 
-    connect(m_folderButton, &QPushButton::clicked, this, &BatchWindow::ChooseOutputFolder);
-    connect(m_addButton, &QPushButton::clicked, this, &BatchWindow::AddFilesThroughDialog);
+    connect(m_folderButton, &QPushButton::clicked, this, &BatchWindow::chooseOutputFolder);
+    connect(m_addButton, &QPushButton::clicked, this, &BatchWindow::addFilesThroughDialog);
     connect(m_clearButton, &QPushButton::clicked, m_list, &BatchFileListView::clearList);
     connect(m_optionsButton, &QPushButton::clicked, this, [this] {
-        m_mainWindow.OpenOptionsDialog();
+        m_mainWindow.openOptionsDialog();
         publishSettings();
     });
     connect(m_mergeBox, &QCheckBox::toggled, this, &BatchWindow::publishSettings);
@@ -142,25 +142,25 @@ void BatchWindow::createControls() {
         m_runFolder = toFileSystemPath(m_folderEdit->text());
         publishSettings();
     });
-    connect(m_startButton, &QPushButton::clicked, this, &BatchWindow::StartBatch);
+    connect(m_startButton, &QPushButton::clicked, this, &BatchWindow::startBatch);
     connect(m_list, &BatchFileListView::addFilesRequested, this,
-            &BatchWindow::AddFilesThroughDialog);
-    connect(m_list, &BatchFileListView::startRequested, this, &BatchWindow::StartBatch);
+            &BatchWindow::addFilesThroughDialog);
+    connect(m_list, &BatchFileListView::startRequested, this, &BatchWindow::startBatch);
 }
 
-void BatchWindow::AddFilesThroughDialog() {
+void BatchWindow::addFilesThroughDialog() {
     // The paths stay a list: joined into one text, a ";" inside a file name would split it.
     const QStringList chosen = QFileDialog::getOpenFileNames(
         this, QStringLiteral("请选择欲转换的文件(可多选)："), m_list->lastAddFolder(),
         QString::fromUtf8(kAddFilesFilter), nullptr, QFileDialog::HideNameFilterDetails);
-    AddFilesToList(chosen);
+    addFilesToList(chosen);
 }
 
-void BatchWindow::AddFilesToList(const QStringList& paths) {
-    m_list->AddFilesToList(paths);
+void BatchWindow::addFilesToList(const QStringList& paths) {
+    m_list->addFilesToList(paths);
 }
 
-void BatchWindow::ChooseOutputFolder() {
+void BatchWindow::chooseOutputFolder() {
     const QString folder = QFileDialog::getExistingDirectory(
         this, QStringLiteral("请选择转换后电子书文件的存放路径"), m_folderEdit->text());
     if (folder.isEmpty()) return;
@@ -169,23 +169,23 @@ void BatchWindow::ChooseOutputFolder() {
     publishSettings();
 }
 
-void BatchWindow::StartBatch() {
+void BatchWindow::startBatch() {
     m_progress->resetBars();
     const std::size_t waiting = m_list->files().waitingCount();
     const std::string folder = toFileSystemPath(m_folderEdit->text());
     std::string error;
     // A folder that cannot be made shows in the rows of the files that cannot be written.
-    if (!folder.empty()) batch::EnsureOutputFolder(folder, error);
+    if (!folder.empty()) batch::ensureOutputFolder(folder, error);
     if (waiting == 0) {
         showInformation(this, QStringLiteral("提示"), QStringLiteral("请选择您要转换的文件！"));
-        AddFilesThroughDialog();
+        addFilesThroughDialog();
         return;
     }
     if (folder.empty()) {
         QMessageBox box(QMessageBox::NoIcon, QString(),
                         QStringLiteral("请选择转换后文件要保存的路径！"), QMessageBox::Ok, this);
         box.exec();
-        ChooseOutputFolder();
+        chooseOutputFolder();
         return;
     }
     engine::EngineState* engine = m_engine.acquireEngineForBatch();
@@ -313,7 +313,7 @@ void BatchWindow::dropEvent(QDropEvent* event) {
     const QStringList paths = droppedLocalFiles(event->mimeData());
     if (!m_list->isEnabled() || paths.isEmpty()) return;
     event->acceptProposedAction();
-    AddFilesToList(paths);
+    addFilesToList(paths);
 }
 
 bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -338,7 +338,7 @@ bool BatchWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void OpenBatchWindow(MainWindow& mainWindow) {
+void openBatchWindow(MainWindow& mainWindow) {
     if (auto* open = mainWindow.findChild<BatchWindow*>()) {
         mainWindow.hide();
         open->showNormal();

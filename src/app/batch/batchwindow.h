@@ -32,12 +32,12 @@ public:
     ~BatchWindow() override;
 
     // The add-files dialog; the files chosen join the list.
-    void AddFilesThroughDialog();
-    void AddFilesToList(const QStringList& paths);
+    void addFilesThroughDialog();
+    void addFilesToList(const QStringList& paths);
     // The folder chooser; a chosen folder replaces the output-folder text.
-    void ChooseOutputFolder();
+    void chooseOutputFolder();
     // Checks that there is work and a place for it, then starts the run.
-    void StartBatch();
+    void startBatch();
     bool running() const { return m_runner != nullptr; }
 
     BatchFileListView* fileList() const { return m_list; }
@@ -87,6 +87,6 @@ private:
 };
 
 // Opens the batch window, or brings forward the one that is open already.
-void OpenBatchWindow(MainWindow& mainWindow);
+void openBatchWindow(MainWindow& mainWindow);
 
 }  // namespace lumetta::app

@@ -109,10 +109,10 @@ OptionsDialog::OptionsDialog(QWidget* parent, const engine::TypesetOptions& opti
                         [this, interlock] { afterClick(interlock); });
     };
     onClick(&Form::indent, nullptr);
-    onClick(&Form::trim, &config::TrimmingClicked);
-    onClick(&Form::paragraphs, &config::ParagraphsClicked);
-    onClick(&Form::copyAfter, &config::CopyAfterClicked);
-    onClick(&Form::cutAfter, &config::CutAfterClicked);
+    onClick(&Form::trim, &config::trimmingClicked);
+    onClick(&Form::paragraphs, &config::paragraphsClicked);
+    onClick(&Form::copyAfter, &config::copyAfterClicked);
+    onClick(&Form::cutAfter, &config::cutAfterClicked);
 
     setFixedSize(515, 420);
     load();
@@ -155,7 +155,7 @@ void OptionsDialog::showForm(const Form& form) {
 
 void OptionsDialog::load() {
     Form form = readForm();
-    config::LoadOptionsIntoDialog(m_options, form);
+    config::loadOptionsIntoDialog(m_options, form);
     showForm(form);
 }
 
@@ -164,12 +164,12 @@ void OptionsDialog::afterClick(void (*interlock)(Form&)) {
     if (interlock)
         interlock(form);
     else
-        config::IndentationClicked(form, m_options);
+        config::indentationClicked(form, m_options);
     showForm(form);
 }
 
 engine::TypesetOptions OptionsDialog::chosenOptions() const {
-    return config::StoreDialogIntoOptions(readForm(), m_options);
+    return config::storeDialogIntoOptions(readForm(), m_options);
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -19,7 +19,7 @@ bool MainWindow::copyToTypesetOn() const {
     return m_clipboardTypesetter->watching();
 }
 
-void MainWindow::ToggleCopyToTypeset() {
+void MainWindow::toggleCopyToTypeset() {
     const bool on = !copyToTypesetOn();
     m_clipboardTypesetter->setWatching(on);
     setTickedQuietly(m_commands.copyToTypeset, on);
@@ -43,7 +43,7 @@ void MainWindow::putText(const QString& text, std::function<void()> inEditor) {
 }
 
 bool MainWindow::typesetOntoClipboard() {
-    if (m_findReplaceBar->autoReplaceBox->isChecked()) ReplaceAll();
+    if (m_findReplaceBar->autoReplaceBox->isChecked()) replaceAll();
     AfterRun afterRun = afterRunOf(m_options);
     afterRun.resultToClipboard = true;
     return startTypesetRun(afterRun);

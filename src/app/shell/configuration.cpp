@@ -13,7 +13,7 @@
 
 namespace lumetta::app {
 
-void MainWindow::LoadConfiguration() {
+void MainWindow::loadConfiguration() {
     m_loaded = config::readAppSettings(m_config.read());
     const config::AppSettings& s = m_loaded;
     m_options.signaturesEnabled = s.options.signaturesEnabled;
@@ -22,34 +22,34 @@ void MainWindow::LoadConfiguration() {
     applyEditorFont(s.font);
     m_options.headSignature = s.options.headSignature;
     m_options.tailSignature = s.options.tailSignature;
-    if (s.alwaysOnTop) ToggleAlwaysOnTop();
+    if (s.alwaysOnTop) toggleAlwaysOnTop();
     if (s.oneKeyTypesetting) toggleOneKeyTypesetting();
     if (s.copyToTypeset) {
-        ToggleCopyToTypeset();
+        toggleCopyToTypeset();
         showNotice(QStringLiteral("已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。"));
     }
-    if (s.findReplaceBarShown) ToggleFindReplaceBar();
+    if (s.findReplaceBarShown) toggleFindReplaceBar();
     if (s.hideToTray) setTickedQuietly(m_commands.hideToTray, true);
-    ToggleToolbar();
-    if (!s.toolbarShown) ToggleToolbar();
-    if (s.upperQuickBarShown) ToggleUpperQuickBar();
-    if (s.lowerQuickBarShown) ToggleLowerQuickBar();
-    if (s.options.saveEditorState) ToggleEditingEnvironment();
+    toggleToolbar();
+    if (!s.toolbarShown) toggleToolbar();
+    if (s.upperQuickBarShown) toggleUpperQuickBar();
+    if (s.lowerQuickBarShown) toggleLowerQuickBar();
+    if (s.options.saveEditorState) toggleEditingEnvironment();
     for (const engine::OptionFlag& flag : engine::optionFlags())
         m_options.*flag.member = s.options.*flag.member;
     m_siteAddress = QString::fromStdString(s.siteAddress);
 
     if (s.version != config::kSettingsVersion) {
-        RestoreDefaults();
+        restoreDefaults();
         m_config.update([](config::IniFile& file) {
             config::writeText(file, config::kVersionKey, config::kSettingsVersion);
         });
     }
-    SyncOptionControls();
+    syncOptionControls();
     if (m_options.saveEditorState) m_document->restoreEnvironment(s.editing);
 }
 
-void MainWindow::CountStart() {
+void MainWindow::countStart() {
     m_config.update(
         [](config::IniFile& file) { config::incrementCounter(file, config::kStartCounterKey); });
 }
@@ -75,7 +75,7 @@ config::AppSettings MainWindow::currentSettings() const {
     return s;
 }
 
-void MainWindow::SaveConfiguration() {
+void MainWindow::saveConfiguration() {
     config::AppSettings s = currentSettings();
     if (m_options.saveEditorState)
         m_document->saveEnvironment(
@@ -84,7 +84,7 @@ void MainWindow::SaveConfiguration() {
     reportConfigError();
 }
 
-void MainWindow::RestoreDefaults() {
+void MainWindow::restoreDefaults() {
     m_options = engine::defaultOptions(m_options);
     m_desktop->setOneKeyTypesetting(false);
     setTickedQuietly(m_commands.oneKeyTypesetting, false);
@@ -92,18 +92,18 @@ void MainWindow::RestoreDefaults() {
     // Switched off whatever the window shows: under a suspension it is not on top for now.
     setAlwaysOnTop(this, false);
     setTickedQuietly(m_commands.alwaysOnTop, false);
-    if (m_findReplaceBarShown) ToggleFindReplaceBar();
+    if (m_findReplaceBarShown) toggleFindReplaceBar();
     m_options.signaturesEnabled = false;
-    if (!m_toolbarShown) ToggleToolbar();
-    if (!m_upperQuickBarShown) ToggleUpperQuickBar();
-    if (!m_lowerQuickBarShown) ToggleLowerQuickBar();
-    if (copyToTypesetOn()) ToggleCopyToTypeset();
-    LayoutMainWindow();
+    if (!m_toolbarShown) toggleToolbar();
+    if (!m_upperQuickBarShown) toggleUpperQuickBar();
+    if (!m_lowerQuickBarShown) toggleLowerQuickBar();
+    if (copyToTypesetOn()) toggleCopyToTypeset();
+    applyLayout();
     showStatus(QStringLiteral("已启动默认设置"));
     applyEditorFont(config::EditorFont{});
     setTickedQuietly(m_commands.checkForUpdates, true);
     m_editor->setFocus();
-    SyncOptionControls();
+    syncOptionControls();
 }
 
 void MainWindow::applyEditorFont(const config::EditorFont& font) {

@@ -14,14 +14,14 @@ void MainWindow::connectDesktop() {
     connect(m_desktop, &DesktopIntegration::typesetClipboardRequested, m_clipboardTypesetter,
             &ClipboardTypesetter::typesetClipboardNow);
     connect(m_desktop, &DesktopIntegration::showWindowRequested, this,
-            &MainWindow::ShowEditorWindow);
+            &MainWindow::showEditorWindow);
     connect(m_desktop, &DesktopIntegration::oneKeyToggleRequested, this,
             &MainWindow::toggleOneKeyTypesetting);
     connect(m_desktop, &DesktopIntegration::exitRequested, this, &QWidget::close);
     connect(m_desktop, &DesktopIntegration::statusMessage, this, &MainWindow::showStatus);
 }
 
-void MainWindow::ShowEditorWindow() {
+void MainWindow::showEditorWindow() {
     if (isVisible() && !isMinimized() && !isMaximized()) {
         showMinimized();
         return;

@@ -28,11 +28,11 @@ void MainWindow::connectDocument() {
             &Document::noteSelection);
     connect(m_editor, &QPlainTextEdit::selectionChanged, m_document, &Document::noteSelection);
     connect(m_editor, &Editor::filesDropped, this, &MainWindow::dropFiles);
-    connect(m_commands.newDocument, &QAction::triggered, this, &MainWindow::NewDocument);
-    connect(m_commands.openDocument, &QAction::triggered, this, &MainWindow::OpenDocument);
-    connect(m_commands.saveDocument, &QAction::triggered, this, &MainWindow::SaveDocument);
-    connect(m_commands.undo, &QAction::triggered, this, &MainWindow::Undo);
-    connect(m_commands.redo, &QAction::triggered, this, &MainWindow::Redo);
+    connect(m_commands.newDocument, &QAction::triggered, this, &MainWindow::newDocument);
+    connect(m_commands.openDocument, &QAction::triggered, this, &MainWindow::openDocument);
+    connect(m_commands.saveDocument, &QAction::triggered, this, &MainWindow::saveDocument);
+    connect(m_commands.undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(m_commands.redo, &QAction::triggered, this, &MainWindow::redo);
     connect(m_document, &Document::modifiedMarkChanged, this, &MainWindow::showModifiedMark);
     connect(m_document, &Document::byteLengthChanged, this, [this](qint64 bytes) {
         m_statusBar->setText(3, QStringLiteral("文本长度：%1字节").arg(bytes));
@@ -86,11 +86,11 @@ void MainWindow::setEditorText(const QString& text, std::function<void()> done) 
     m_document->setText(text, std::move(done));
 }
 
-void MainWindow::Undo() {
+void MainWindow::undo() {
     m_document->undo();
 }
 
-void MainWindow::Redo() {
+void MainWindow::redo() {
     m_document->redo();
 }
 
@@ -112,7 +112,7 @@ void MainWindow::settleUnsavedChanges(const QString& title, std::function<void()
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             // A save that did not happen must not let the text be thrown away.
-            switch (saveDocument()) {
+            switch (trySave()) {
                 case Document::SaveResult::Saved:
                     proceed();
                     return;
@@ -131,17 +131,17 @@ void MainWindow::settleUnsavedChanges(const QString& title, std::function<void()
     }
 }
 
-void MainWindow::NewDocument() {
+void MainWindow::newDocument() {
     if (declineWhileTextBusy()) return;
     settleUnsavedChanges(QStringLiteral("新建前保存确认"), [this] { m_document->startNew(); });
 }
 
-void MainWindow::OpenDocument() {
+void MainWindow::openDocument() {
     if (declineWhileTextBusy()) return;
     settleUnsavedChanges(QStringLiteral("打开前保存确认"), [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), kFileFilter);
-        if (!path.isEmpty()) LoadFile(path);
+        if (!path.isEmpty()) loadFile(path);
     });
 }
 
@@ -150,21 +150,21 @@ void MainWindow::reportUnreadable(const QString& path, const QString& reason) {
                 QStringLiteral("无法打开文件 %1：%2").arg(path, reason));
 }
 
-void MainWindow::LoadFile(const QString& path) {
+void MainWindow::loadFile(const QString& path) {
     m_document->load(path);
 }
 
-bool MainWindow::SaveDocument() {
-    return saveDocument() != Document::SaveResult::Failed;
+bool MainWindow::saveDocument() {
+    return trySave() != Document::SaveResult::Failed;
 }
 
-Document::SaveResult MainWindow::saveDocument() {
+Document::SaveResult MainWindow::trySave() {
     if (declineWhileTextBusy()) return Document::SaveResult::Failed;
     QString path = m_document->filePath();
     if (path.isEmpty()) {
         // The name comes from the first 500 bytes: a few hundred characters hold them.
         QString name = QString::fromStdString(text::gb18030ToUtf8(
-            document::SuggestFileName(toEngineText(m_editor->toPlainText().left(600)))));
+            document::suggestFileName(toEngineText(m_editor->toPlainText().left(600)))));
         // A text with nothing to name it after gets a plain name, not the hidden file ".txt".
         if (name.isEmpty()) name = QStringLiteral("未命名");
         const AlwaysOnTopSuspension suspended(this);

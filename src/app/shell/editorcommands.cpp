@@ -37,12 +37,12 @@ bool clipboardHasText() {
 void MainWindow::connectEditorCommands() {
     const Commands& c = m_commands;
     m_coverText = kCoverText;
-    connect(c.cutAll, &QAction::triggered, this, &MainWindow::CutWholeText);
-    connect(c.contextCutAll, &QAction::triggered, this, &MainWindow::CutWholeText);
-    connect(c.copyAll, &QAction::triggered, this, &MainWindow::CopyWholeText);
-    connect(c.contextCopyAll, &QAction::triggered, this, &MainWindow::CopyWholeText);
-    connect(c.pasteAll, &QAction::triggered, this, &MainWindow::PasteWholeText);
-    connect(c.contextPasteAll, &QAction::triggered, this, &MainWindow::PasteWholeText);
+    connect(c.cutAll, &QAction::triggered, this, &MainWindow::cutWholeText);
+    connect(c.contextCutAll, &QAction::triggered, this, &MainWindow::cutWholeText);
+    connect(c.copyAll, &QAction::triggered, this, &MainWindow::copyWholeText);
+    connect(c.contextCopyAll, &QAction::triggered, this, &MainWindow::copyWholeText);
+    connect(c.pasteAll, &QAction::triggered, this, &MainWindow::pasteWholeText);
+    connect(c.contextPasteAll, &QAction::triggered, this, &MainWindow::pasteWholeText);
     connect(c.clearAll, &QAction::triggered, this, &MainWindow::clearEditor);
     connect(c.contextClearAll, &QAction::triggered, this, &MainWindow::clearEditor);
     connect(c.contextTypeset, &QAction::triggered, this, [this] { startTypesetRun(); });
@@ -55,9 +55,9 @@ void MainWindow::connectEditorCommands() {
     connect(c.contextDelete, &QAction::triggered, m_editor,
             [this] { m_editor->textCursor().removeSelectedText(); });
     connect(c.contextSelectAll, &QAction::triggered, m_editor, &QPlainTextEdit::selectAll);
-    connect(c.contextUndo, &QAction::triggered, this, &MainWindow::Undo);
-    connect(c.quickHide, &QAction::triggered, this, &MainWindow::QuickHide);
-    connect(c.font, &QAction::triggered, this, &MainWindow::ChooseFont);
+    connect(c.contextUndo, &QAction::triggered, this, &MainWindow::undo);
+    connect(c.quickHide, &QAction::triggered, this, &MainWindow::quickHide);
+    connect(c.font, &QAction::triggered, this, &MainWindow::chooseFont);
     connect(c.enterIndents, &QAction::toggled, m_editor, &Editor::setEnterIndents);
     connect(m_editor, &Editor::contextMenuWanted, this, &MainWindow::showEditorContextMenu);
     connect(m_editor, &QPlainTextEdit::copyAvailable, this, [this](bool selection) {
@@ -75,22 +75,22 @@ void MainWindow::connectEditorCommands() {
     m_commands.paste->setEnabled(clipboardHasText());
 }
 
-void MainWindow::CutWholeText() {
+void MainWindow::cutWholeText() {
     putOwnTextOnClipboard(m_editor->toPlainText());
     clearEditor();
 }
 
-void MainWindow::CopyWholeText() {
+void MainWindow::copyWholeText() {
     if (declineWhileTextBusy()) return;
     putOwnTextOnClipboard(m_editor->toPlainText());
 }
 
-void MainWindow::PasteWholeText() {
+void MainWindow::pasteWholeText() {
     // No text on the clipboard empties the editor.
     setEditorText(withLineFeeds(QGuiApplication::clipboard()->text()));
 }
 
-void MainWindow::QuickHide() {
+void MainWindow::quickHide() {
     if (declineWhileTextBusy()) return;
     const QString shown = m_editor->toPlainText();
     setEditorText(m_coverText, [this] {
@@ -119,7 +119,7 @@ void MainWindow::showEditorContextMenu(const QPoint& globalPosition) {
     c.contextMenu->popup(globalPosition);
 }
 
-void MainWindow::ReplaceAll() {
+void MainWindow::replaceAll() {
     const QString find = m_findReplaceBar->findField->text();
     if (find.isEmpty() || declineWhileTextBusy()) return;
     const QString text = m_editor->toPlainText();
@@ -128,7 +128,7 @@ void MainWindow::ReplaceAll() {
     if (replaced != text) setEditorText(replaced);
 }
 
-void MainWindow::ChooseFont() {
+void MainWindow::chooseFont() {
     const AlwaysOnTopSuspension suspended(this);
     bool chosen = false;
     QFont current(QString::fromStdString(m_editorFont.faceName));

@@ -89,7 +89,7 @@ void MainWindow::createWidgets() {
                                                         m_upperQuickBar, m_statusBar})
         bar->setAutoFillBackground(true);
 
-    // Everything starts hidden; LoadConfiguration and the toggles decide what shows.
+    // Everything starts hidden; loadConfiguration and the toggles decide what shows.
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              m_toolbar, m_upperQuickBar, m_findReplaceBar, m_lowerQuickBar, m_newsBox,
              m_progressLabel, m_progressBar, m_statusBar, m_advertisement})
@@ -100,25 +100,25 @@ void MainWindow::connectCommands() {
     const Commands& c = m_commands;
     connect(c.typeset, &QAction::triggered, this, [this] { startTypesetRun(); });
     connect(c.typesetButton, &QAction::triggered, this, [this] { startTypesetRun(); });
-    connect(c.batchTypesetting, &QAction::triggered, this, [this] { OpenBatchWindow(*this); });
-    connect(c.alwaysOnTop, &QAction::triggered, this, &MainWindow::ToggleAlwaysOnTop);
+    connect(c.batchTypesetting, &QAction::triggered, this, [this] { openBatchWindow(*this); });
+    connect(c.alwaysOnTop, &QAction::triggered, this, &MainWindow::toggleAlwaysOnTop);
     connect(c.exit, &QAction::triggered, this, &QWidget::close);
     connect(c.wordWrap, &QAction::toggled, this, [this](bool wrap) {
         m_editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     });
-    connect(c.findReplaceBar, &QAction::triggered, this, &MainWindow::ToggleFindReplaceBar);
+    connect(c.findReplaceBar, &QAction::triggered, this, &MainWindow::toggleFindReplaceBar);
     connect(c.oneKeyTypesetting, &QAction::triggered, this, &MainWindow::toggleOneKeyTypesetting);
-    connect(c.copyToTypeset, &QAction::triggered, this, &MainWindow::ToggleCopyToTypeset);
-    connect(c.saveEditingState, &QAction::triggered, this, &MainWindow::ToggleEditingEnvironment);
+    connect(c.copyToTypeset, &QAction::triggered, this, &MainWindow::toggleCopyToTypeset);
+    connect(c.saveEditingState, &QAction::triggered, this, &MainWindow::toggleEditingEnvironment);
     connect(m_upperQuickBar->saveEditingButton, &QAbstractButton::clicked, this,
-            &MainWindow::ToggleEditingEnvironment);
-    connect(c.toolbar, &QAction::triggered, this, &MainWindow::ToggleToolbar);
-    connect(c.upperQuickBar, &QAction::triggered, this, &MainWindow::ToggleUpperQuickBar);
-    connect(c.lowerQuickBar, &QAction::triggered, this, &MainWindow::ToggleLowerQuickBar);
-    connect(c.restoreDefaults, &QAction::triggered, this, &MainWindow::RestoreDefaults);
+            &MainWindow::toggleEditingEnvironment);
+    connect(c.toolbar, &QAction::triggered, this, &MainWindow::toggleToolbar);
+    connect(c.upperQuickBar, &QAction::triggered, this, &MainWindow::toggleUpperQuickBar);
+    connect(c.lowerQuickBar, &QAction::triggered, this, &MainWindow::toggleLowerQuickBar);
+    connect(c.restoreDefaults, &QAction::triggered, this, &MainWindow::restoreDefaults);
     connect(m_editor, &Editor::fillProgressed, this,
             [this](int percent) { showStatus(QStringLiteral("正在放入文本……%1%").arg(percent)); });
-    connect(m_findReplaceBar, &FindReplaceBar::replaceAllRequested, this, &MainWindow::ReplaceAll);
+    connect(m_findReplaceBar, &FindReplaceBar::replaceAllRequested, this, &MainWindow::replaceAll);
     connect(m_findReplaceBar, &FindReplaceBar::clearRequested, this, &MainWindow::clearEditor);
     connectDocument();
     connectEditorCommands();
@@ -128,7 +128,7 @@ void MainWindow::connectCommands() {
     connectWebCommands();
     connectDesktop();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
-            &MainWindow::ToggleCopyToTypeset);
+            &MainWindow::toggleCopyToTypeset);
 }
 
 void MainWindow::startUp(const QStringList& arguments) {
@@ -136,12 +136,12 @@ void MainWindow::startUp(const QStringList& arguments) {
     m_loadingLabel->raise();
     m_editor->setGeometry(0, 0, 1024, 768);
     setWindowTitle(QString::fromUtf8(AppTitle));
-    LoadConfiguration();
+    loadConfiguration();
     m_desktop->registerHotKeys();
-    CountStart();
-    StartNewsCheck();
+    countStart();
+    startNewsCheck();
     const QString path = arguments.join(QLatin1Char(' ')).remove(QRegularExpression(" +$"));
-    if (!arguments.isEmpty()) LoadFile(path);
+    if (!arguments.isEmpty()) loadFile(path);
     m_editor->setFocus();
     m_document->noteSelection();
     m_loadingLabel->hide();
@@ -169,7 +169,7 @@ void MainWindow::reportConfigError() {
     if (!error.isEmpty()) showStatus(error);
 }
 
-void MainWindow::LayoutMainWindow() {
+void MainWindow::applyLayout() {
     LayoutInput in;
     in.clientWidth = m_client->width();
     in.clientHeight = m_client->height();
@@ -215,15 +215,15 @@ void MainWindow::LayoutMainWindow() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    LayoutMainWindow();
+    applyLayout();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) LayoutMainWindow();
+    if (event->type() == QEvent::WindowStateChange) applyLayout();
 }
 
-void MainWindow::ToggleAlwaysOnTop() {
+void MainWindow::toggleAlwaysOnTop() {
     const bool onTop = !isAlwaysOnTop(this);
     setAlwaysOnTop(this, onTop);
     setTickedQuietly(m_commands.alwaysOnTop, onTop);
@@ -233,22 +233,22 @@ void MainWindow::toggleStrip(bool& shown, QAction* tick, QWidget* strip) {
     shown = !shown;
     setTickedQuietly(tick, shown);
     strip->setVisible(shown);
-    LayoutMainWindow();
+    applyLayout();
 }
 
-void MainWindow::ToggleToolbar() {
+void MainWindow::toggleToolbar() {
     toggleStrip(m_toolbarShown, m_commands.toolbar, m_toolbar);
 }
 
-void MainWindow::ToggleUpperQuickBar() {
+void MainWindow::toggleUpperQuickBar() {
     toggleStrip(m_upperQuickBarShown, m_commands.upperQuickBar, m_upperQuickBar);
 }
 
-void MainWindow::ToggleLowerQuickBar() {
+void MainWindow::toggleLowerQuickBar() {
     toggleStrip(m_lowerQuickBarShown, m_commands.lowerQuickBar, m_lowerQuickBar);
 }
 
-void MainWindow::ToggleFindReplaceBar() {
+void MainWindow::toggleFindReplaceBar() {
     toggleStrip(m_findReplaceBarShown, m_commands.findReplaceBar, m_findReplaceBar);
     if (m_findReplaceBarShown)
         m_findReplaceBar->findField->setFocus();
@@ -256,7 +256,7 @@ void MainWindow::ToggleFindReplaceBar() {
         m_editor->setFocus();
 }
 
-void MainWindow::ToggleEditingEnvironment() {
+void MainWindow::toggleEditingEnvironment() {
     m_options.saveEditorState = !m_options.saveEditorState;
     setTickedQuietly(m_commands.saveEditingState, m_options.saveEditorState);
     m_upperQuickBar->showOptions(m_options);
@@ -281,14 +281,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // A save that did not happen keeps the window open: the text must not vanish. A long
         // text still being written closes the window once it is in its file.
         const auto saved =
-            answer == QMessageBox::Yes ? saveDocument() : Document::SaveResult::Saved;
+            answer == QMessageBox::Yes ? trySave() : Document::SaveResult::Saved;
         if (saved == Document::SaveResult::Pending) whenSaved([this] { close(); });
         if (answer == QMessageBox::Cancel || saved != Document::SaveResult::Saved) {
             event->ignore();
             return;
         }
     }
-    if (m_startupCompleted) SaveConfiguration();
+    if (m_startupCompleted) saveConfiguration();
     event->accept();
     // Closing the main window ends the program. Qt ends it by itself only when the last
     // visible window closes, and a window hidden in the tray is not visible.

@@ -61,54 +61,54 @@ public:
     void clearEditor();
 
     // --- configuration
-    void LoadConfiguration();
-    void SaveConfiguration();
-    void RestoreDefaults();
-    void CountStart();
+    void loadConfiguration();
+    void saveConfiguration();
+    void restoreDefaults();
+    void countStart();
     // Asks the site for news now and every 100 s while the news box is hidden (no site: never).
-    void StartNewsCheck();
-    void SyncOptionControls();
-    void OpenOptionsDialog();
-    void OpenSignatureDialog();
+    void startNewsCheck();
+    void syncOptionControls();
+    void openOptionsDialog();
+    void openSignatureDialog();
 
     // --- editor commands, quick bars, find/replace
-    void CutWholeText();
-    void CopyWholeText();
-    void PasteWholeText();
-    void QuickHide();
-    void ChooseFont();
+    void cutWholeText();
+    void copyWholeText();
+    void pasteWholeText();
+    void quickHide();
+    void chooseFont();
     // Replaces every occurrence of the bar's "将:" text, letters compared without regard to
     // case, by its "替换为:" text. An empty "将:" replaces nothing.
-    void ReplaceAll();
+    void replaceAll();
 
     // --- window toggles
-    void ToggleAlwaysOnTop();
-    void ToggleToolbar();
-    void ToggleUpperQuickBar();
-    void ToggleLowerQuickBar();
-    void ToggleFindReplaceBar();
-    void ToggleCopyToTypeset();
+    void toggleAlwaysOnTop();
+    void toggleToolbar();
+    void toggleUpperQuickBar();
+    void toggleLowerQuickBar();
+    void toggleFindReplaceBar();
+    void toggleCopyToTypeset();
     bool copyToTypesetOn() const;
     ClipboardTypesetter& clipboardTypesetter() const { return *m_clipboardTypesetter; }
-    void ToggleEditingEnvironment();
-    void LayoutMainWindow();
+    void toggleEditingEnvironment();
+    void applyLayout();
 
     // --- the tray and the trigger sources
-    void ShowEditorWindow();
+    void showEditorWindow();
     DesktopIntegration& desktop() const { return *m_desktop; }
 
     // --- documents and the undo history
-    void NewDocument();
-    void OpenDocument();
+    void newDocument();
+    void openDocument();
     // Saves the text to its file (asking for a name when it has none). False when nothing was
     // saved and nothing will be: the dialog was cancelled or the write failed (the user has
     // been told). A long text is written on a thread; the document tells when it is in.
-    bool SaveDocument();
+    bool saveDocument();
     // Reads the file as the editor's new text; a file that cannot be read or is binary leaves
     // the editor as it was and the user is told why.
-    void LoadFile(const QString& path);
-    void Undo();
-    void Redo();
+    void loadFile(const QString& path);
+    void undo();
+    void redo();
     // Replaces the editor's whole text as one change (in steps for a long text); `done` runs
     // when the text is in.
     void setEditorText(const QString& text, std::function<void()> done = {});
@@ -174,7 +174,7 @@ private:
     void connectDocument();
     void updateTitle();
     void showModifiedMark(bool shown);
-    Document::SaveResult saveDocument();
+    Document::SaveResult trySave();
     // Runs `then` once a save under way has succeeded.
     void whenSaved(std::function<void()> then);
     // Asks whether to save changed text first; `proceed` runs unless the asking command must

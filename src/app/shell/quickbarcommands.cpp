@@ -1,6 +1,6 @@
 // MainWindow's options family: the quick-bar buttons and radios that switch typesetting
 // options directly, the line-break menu of "合并换行", the options dialog, the "说明" notice
-// of copy-to-typeset, and SyncOptionControls, which makes all of them show the options in force.
+// of copy-to-typeset, and syncOptionControls, which makes all of them show the options in force.
 #include <QCursor>
 
 #include "config/appsettings.h"
@@ -14,8 +14,8 @@
 
 namespace lumetta::app {
 
-void MainWindow::SyncOptionControls() {
-    config::NormaliseOptions(m_options);
+void MainWindow::syncOptionControls() {
+    config::normaliseOptions(m_options);
     const engine::TypesetOptions& o = m_options;
     m_upperQuickBar->showOptions(o);
     m_lowerQuickBar->showOptions(o);
@@ -31,26 +31,26 @@ void MainWindow::SyncOptionControls() {
     setTickedQuietly(m_commands.saveEditingState, o.saveEditorState);
 }
 
-void MainWindow::OpenOptionsDialog() {
+void MainWindow::openOptionsDialog() {
     OptionsDialog dialog(
-        this, m_options, [this] { RestoreDefaults(); }, [this] { return m_options; });
+        this, m_options, [this] { restoreDefaults(); }, [this] { return m_options; });
     if (dialog.exec() != QDialog::Accepted) return;
     m_options = dialog.chosenOptions();
-    SyncOptionControls();
+    syncOptionControls();
 }
 
-void MainWindow::OpenSignatureDialog() {
+void MainWindow::openSignatureDialog() {
     SignatureDialog dialog(this, fromEngineText(m_options.headSignature),
                            fromEngineText(m_options.tailSignature), m_options.signaturesEnabled,
                            [this](bool on) {
                                m_options.signaturesEnabled = on;
-                               SyncOptionControls();
+                               syncOptionControls();
                            });
     dialog.exec();
     // Every way of closing keeps the texts.
     m_options.headSignature = toEngineText(dialog.headSignature());
     m_options.tailSignature = toEngineText(dialog.tailSignature());
-    SyncOptionControls();
+    syncOptionControls();
 }
 
 void MainWindow::chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines) {
@@ -58,7 +58,7 @@ void MainWindow::chooseLineBreaks(bool fix, bool blankLine, bool twoBlankLines) 
     m_options.blankLineBetween = blankLine;
     m_options.twoBlankLinesBetween = twoBlankLines;
     if (!fix) m_options.joinBrokenLines = false;
-    SyncOptionControls();
+    syncOptionControls();
 }
 
 void MainWindow::connectQuickBars() {
@@ -69,7 +69,7 @@ void MainWindow::connectQuickBars() {
     const auto onToggle = [this](QAbstractButton* button, auto change) {
         connect(button, &QAbstractButton::toggled, this, [this, change](bool pressed) {
             change(pressed);
-            SyncOptionControls();
+            syncOptionControls();
         });
     };
     onToggle(upper->indentButton,
@@ -82,21 +82,21 @@ void MainWindow::connectQuickBars() {
     });
     // The button only mirrors the line-break options; pressing it offers the menu.
     connect(upper->lineBreaksButton, &QAbstractButton::clicked, this, [this] {
-        SyncOptionControls();
+        syncOptionControls();
         m_commands.lineBreakMenu->popup(QCursor::pos());
     });
     connect(upper->signaturesButton, &QAbstractButton::clicked, this, [this, &o] {
-        SyncOptionControls();
+        syncOptionControls();
         // With no signature written there is nothing to switch on: write them first.
         if (o.headSignature.empty() && o.tailSignature.empty()) {
-            OpenSignatureDialog();
+            openSignatureDialog();
             return;
         }
         o.signaturesEnabled = !o.signaturesEnabled;
-        SyncOptionControls();
+        syncOptionControls();
     });
-    connect(m_commands.signatures, &QAction::triggered, this, &MainWindow::OpenSignatureDialog);
-    connect(m_commands.typesetOptions, &QAction::triggered, this, &MainWindow::OpenOptionsDialog);
+    connect(m_commands.signatures, &QAction::triggered, this, &MainWindow::openSignatureDialog);
+    connect(m_commands.typesetOptions, &QAction::triggered, this, &MainWindow::openOptionsDialog);
     connect(m_commands.singleBreak, &QAction::triggered, this,
             [this] { chooseLineBreaks(true, false, false); });
     connect(m_commands.doubleBreak, &QAction::triggered, this,
@@ -110,7 +110,7 @@ void MainWindow::connectQuickBars() {
         connect(radio, &QRadioButton::clicked, this, [this, traditional, simplified] {
             m_options.toTraditional = traditional;
             m_options.toSimplified = simplified;
-            SyncOptionControls();
+            syncOptionControls();
         });
     };
     onChosen(lower->traditionalRadio, true, false);

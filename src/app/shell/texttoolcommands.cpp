@@ -87,7 +87,7 @@ void MainWindow::connectTextTools() {
     const auto whole = [this](QAction* action, std::string (*tool)(std::string_view)) {
         connect(action, &QAction::triggered, this, [this, tool] { rewriteWholeText(tool); });
     };
-    whole(c.removeHtml, &batch::HtmlToTextOfLines);
+    whole(c.removeHtml, &batch::htmlToTextOfLines);
     whole(c.removeForumCodes, &tools::removeBracketedCodes);
     whole(c.removeBlankLines, &tools::removeBlankLines);
     whole(c.removeSpaces, &tools::removeHalfWidthSpaces);

@@ -19,7 +19,7 @@ namespace lumetta::app {
 void MainWindow::connectWebCommands() {
     const Commands& c = m_commands;
     m_news = new NewsBox(m_newsBox, this);
-    connect(m_news, &NewsBox::shownChanged, this, &MainWindow::LayoutMainWindow);
+    connect(m_news, &NewsBox::shownChanged, this, &MainWindow::applyLayout);
     connect(c.about, &QAction::triggered, this, [this] {
         const AlwaysOnTopSuspension suspended(this);
         AboutWindow window(this, m_siteAddress);
@@ -41,7 +41,7 @@ void MainWindow::connectWebCommands() {
     });
 }
 
-void MainWindow::StartNewsCheck() {
+void MainWindow::startNewsCheck() {
     if (m_siteAddress.trimmed().isEmpty()) return;  // no site: the machine is not even read
     const MachineIdentity identity = readMachineIdentity();
     const std::string machineCode = web::machineCode(identity.machineNumber);

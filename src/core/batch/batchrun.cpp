@@ -39,7 +39,7 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     const text::TextFormat inputFormat = text::detectFormat(raw, webPage);
     std::string input = decodeInput(raw, inputFormat, webPage);
     std::string().swap(raw);
-    if (webPage) input = HtmlToText(input);
+    if (webPage) input = htmlToText(input);
     observer.converting();
 
     if (!settings.merge) closeOutput();

@@ -102,7 +102,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kReplacem
 
 }  // namespace
 
-std::string HtmlToText(std::string_view html) {
+std::string htmlToText(std::string_view html) {
     std::string text(html);
     removeBlocks(text, "<script", "</script>");
     removeBlocks(text, "<style", "</style>");
@@ -114,11 +114,11 @@ std::string HtmlToText(std::string_view html) {
     return text;
 }
 
-std::string HtmlToTextOfLines(std::string_view engineText) {
-    return HtmlToText(text::withLoneLineFeeds(engineText));
+std::string htmlToTextOfLines(std::string_view engineText) {
+    return htmlToText(text::withLoneLineFeeds(engineText));
 }
 
-std::string StripTags(std::string_view text) {
+std::string stripTags(std::string_view text) {
     std::string stripped(text);
     stripTagsIn(stripped);
     return stripped;

@@ -18,22 +18,22 @@ namespace lumetta::batch {
 // drops the rest of the text: it is script or style); turns "&nbsp;" into a space and "&gt;"
 // into ">"; deletes every LF and TAB (so a source CR LF leaves its CR); turns "<br>",
 // "<br />" and "<br/>" into CR LF and "</p>" and "</div>" into two CR LF; strips the tags
-// (StripTags); deletes every "-->". No other entity is decoded.
-std::string HtmlToText(std::string_view html);
+// (stripTags); deletes every "-->". No other entity is decoded.
+std::string htmlToText(std::string_view html);
 
-// HtmlToText of engine text whose line ends are CR LF, such as the editor's: its line ends go
+// htmlToText of engine text whose line ends are CR LF, such as the editor's: its line ends go
 // whole, as a web page's do in the batch run, rather than leaving their CRs behind as stray
 // characters that one program shows as a line break and another counts as one byte.
-std::string HtmlToTextOfLines(std::string_view engineText);
+std::string htmlToTextOfLines(std::string_view engineText);
 
 // A file's bytes (`raw`, of `fileFormat`) as engine text. A web page's source becomes the input
-// of HtmlToText, every line end a lone LF: HtmlToText deletes LFs as a browser ignores the
+// of htmlToText, every line end a lone LF: htmlToText deletes LFs as a browser ignores the
 // source's line ends, and the CR of a CR LF, or the one that decoding to the engine's CR LF
 // would add, would stay behind in the text as a stray character.
 std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage);
 
 // The text without its tags: each run from a "<" through the first ">" after it goes. A ">"
 // with no "<" before it stays, and so does the rest of the text from a "<" with no ">" after it.
-std::string StripTags(std::string_view text);
+std::string stripTags(std::string_view text);
 
 }  // namespace lumetta::batch

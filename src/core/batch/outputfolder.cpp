@@ -7,7 +7,7 @@
 
 namespace lumetta::batch {
 
-bool EnsureOutputFolder(const std::string& folder, std::string& error) {
+bool ensureOutputFolder(const std::string& folder, std::string& error) {
     if (folder.empty()) {
         error = "no folder given";
         return false;

@@ -8,7 +8,7 @@ namespace lumetta::batch {
 
 // Makes sure that `folder` exists, creating every missing parent ("/" separates folders).
 // Returns false with the reason in `error` when it does not exist afterwards.
-bool EnsureOutputFolder(const std::string& folder, std::string& error);
+bool ensureOutputFolder(const std::string& folder, std::string& error);
 
 // The output of the input `inputPath` in `outputFolder`: the input's file name up to and
 // including its last "." followed by "txt", so that a.html and a.txt both give a.txt. An empty

@@ -97,7 +97,7 @@ void incrementCounter(IniFile& file, std::string_view key) {
         writeInteger(file, key, readInteger(file, key, "0") + 1);
 }
 
-void NormaliseOptions(engine::TypesetOptions& o) {
+void normaliseOptions(engine::TypesetOptions& o) {
     if (o.blankLineBetween && o.twoBlankLinesBetween) o.twoBlankLinesBetween = false;
     if (o.toTraditional && o.toSimplified) o.toSimplified = false;
     if (o.cutAfterRun && o.copyAfterRun) o.cutAfterRun = false;

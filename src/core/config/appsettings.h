@@ -80,6 +80,6 @@ void incrementCounter(IniFile& file, std::string_view key);
 
 // Of each pair of options that exclude each other, the second goes off: twoBlankLinesBetween
 // beside blankLineBetween, toSimplified beside toTraditional, cutAfterRun beside copyAfterRun.
-void NormaliseOptions(engine::TypesetOptions& options);
+void normaliseOptions(engine::TypesetOptions& options);
 
 }  // namespace lumetta::config

@@ -18,7 +18,7 @@ void enableParagraphControls(OptionsForm& f, bool on) {
 
 }  // namespace
 
-void LoadOptionsIntoDialog(const engine::TypesetOptions& o, OptionsForm& f) {
+void loadOptionsIntoDialog(const engine::TypesetOptions& o, OptionsForm& f) {
     f.trim.checked = o.trimParagraphs;
     f.indent.checked = o.indentParagraphs;
     showIndentation(f, o.indentParagraphs, o.fullWidthIndent);
@@ -58,7 +58,7 @@ void LoadOptionsIntoDialog(const engine::TypesetOptions& o, OptionsForm& f) {
     f.minimize.checked = o.minimizeAfterRun;
 }
 
-engine::TypesetOptions StoreDialogIntoOptions(const OptionsForm& f,
+engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f,
                                              engine::TypesetOptions o) {
     o.trimParagraphs = f.trim.checked;
     o.indentParagraphs = f.indent.checked;
@@ -85,26 +85,26 @@ engine::TypesetOptions StoreDialogIntoOptions(const OptionsForm& f,
     return o;
 }
 
-void IndentationClicked(OptionsForm& f, const engine::TypesetOptions& o) {
+void indentationClicked(OptionsForm& f, const engine::TypesetOptions& o) {
     // Selected from the flag in force, not from what the dialog showed before.
     showIndentation(f, f.indent.checked, o.fullWidthIndent);
 }
 
-void TrimmingClicked(OptionsForm& f) {
+void trimmingClicked(OptionsForm& f) {
     if (f.trim.checked || !f.indent.checked) return;
     f.indent.checked = false;
     f.fullWidth.enabled = f.halfWidth.enabled = false;
 }
 
-void ParagraphsClicked(OptionsForm& f) {
+void paragraphsClicked(OptionsForm& f) {
     enableParagraphControls(f, f.paragraphs.checked);
     if (f.paragraphs.checked && !f.noBlankLine.checked && !f.oneBlankLine.checked &&
         !f.twoBlankLines.checked)
         f.noBlankLine.checked = true;
 }
 
-void CopyAfterClicked(OptionsForm& f) { f.cutAfter.checked = false; }
+void copyAfterClicked(OptionsForm& f) { f.cutAfter.checked = false; }
 
-void CutAfterClicked(OptionsForm& f) { f.copyAfter.checked = false; }
+void cutAfterClicked(OptionsForm& f) { f.copyAfter.checked = false; }
 
 }  // namespace lumetta::config

@@ -51,17 +51,17 @@ struct OptionsForm {
 // Shows `options` in `form`. Controls that the load disables without setting ("全角"/"半角"
 // with indentation off; the paragraph radios and "删除非段落换行" with paragraph processing
 // off) keep the selection they had.
-void LoadOptionsIntoDialog(const engine::TypesetOptions& options, OptionsForm& form);
+void loadOptionsIntoDialog(const engine::TypesetOptions& options, OptionsForm& form);
 
 // The options the form stands for; fields the dialog does not show are taken from `current`.
-engine::TypesetOptions StoreDialogIntoOptions(const OptionsForm& form,
+engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& form,
                                              engine::TypesetOptions current);
 
 // The interlocks, each after the named check box's tick has changed.
-void IndentationClicked(OptionsForm& form, const engine::TypesetOptions& options);
-void TrimmingClicked(OptionsForm& form);
-void ParagraphsClicked(OptionsForm& form);
-void CopyAfterClicked(OptionsForm& form);
-void CutAfterClicked(OptionsForm& form);
+void indentationClicked(OptionsForm& form, const engine::TypesetOptions& options);
+void trimmingClicked(OptionsForm& form);
+void paragraphsClicked(OptionsForm& form);
+void copyAfterClicked(OptionsForm& form);
+void cutAfterClicked(OptionsForm& form);
 
 }  // namespace lumetta::config

@@ -31,7 +31,7 @@ bool isSeparator(std::string_view character) {
 
 }  // namespace
 
-std::string SuggestFileName(std::string_view text) {
+std::string suggestFileName(std::string_view text) {
     const std::string_view start = text::trimSpaces(leftWholeCharacters(text, 500));
     std::string_view candidate = leftWholeCharacters(start, 150);
     while (candidate.starts_with(text::kCrLf)) candidate.remove_prefix(2);

@@ -10,6 +10,6 @@ namespace lumetta::document {
 // `text` and the result are GB18030 bytes (CR LF line breaks). The result has no extension;
 // it may be empty. Cuts at 500 and 150 bytes never split a character: a character that would
 // be cut is left out whole.
-std::string SuggestFileName(std::string_view text);
+std::string suggestFileName(std::string_view text);
 
 }  // namespace lumetta::document
