@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "batch/batchwindow.h"
-#include "shell/mainwindow.h"
+#include "app/batch/batchwindow.h"
+#include "app/shell/mainwindow.h"
 #include "stallprobe.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <string>
 
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/mainwindow.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/mainwindow.h"
 #include "stallprobe.h"
 #include "webcopygenerator.h"
 

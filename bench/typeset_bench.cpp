@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "engine/enginestate.h"
-#include "engine/typeset.h"
-#include "engine/typesetoptions.h"
-#include "engine/typesetprogress.h"
+#include "core/engine/enginestate.h"
+#include "core/engine/typeset.h"
+#include "core/engine/typesetoptions.h"
+#include "core/engine/typesetprogress.h"
 #include "webcopygenerator.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/mainwindow.h"
-#include "shell/statusbar.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/statusbar.h"
 #include "stallprobe.h"
 #include "webcopygenerator.h"
 

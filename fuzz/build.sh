@@ -37,7 +37,7 @@ for source in "$here"/*_fuzzer.cpp; do
     fi
     # shellcheck disable=SC2086  # the flag list is meant to split into words
     "$cxx" -std=c++20 $common_flags -fsanitize=fuzzer \
-        -I"$root/src/core" -I"$here" \
+        -I"$root/src" -I"$here" \
         "$source" "$library" -ldl \
         -o "$target"
     echo "built $target"

@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "fuzzchecks.h"
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace fuzzchecks {
 

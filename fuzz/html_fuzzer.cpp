@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/htmltotext.h"
+#include "core/batch/htmltotext.h"
 #include "fuzzchecks.h"
 
 namespace {

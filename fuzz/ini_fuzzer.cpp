@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/appsettings.h"
-#include "config/inifile.h"
+#include "core/config/appsettings.h"
+#include "core/config/inifile.h"
 #include "fuzzchecks.h"
 
 namespace {

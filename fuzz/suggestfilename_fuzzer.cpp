@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "document/suggestfilename.h"
+#include "core/document/suggestfilename.h"
 #include "fuzzchecks.h"
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace {
 

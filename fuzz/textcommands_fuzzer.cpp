@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "fuzzchecks.h"
-#include "tools/statistics.h"
-#include "tools/textcommands.h"
+#include "core/tools/statistics.h"
+#include "core/tools/textcommands.h"
 
 namespace {
 

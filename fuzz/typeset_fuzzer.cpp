@@ -32,13 +32,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/enginestate.h"
-#include "engine/typeset.h"
-#include "engine/typesetoptions.h"
-#include "engine/typesetprogress.h"
-#include "engine/widthconversion.h"
+#include "core/engine/enginestate.h"
+#include "core/engine/typeset.h"
+#include "core/engine/typesetoptions.h"
+#include "core/engine/typesetprogress.h"
+#include "core/engine/widthconversion.h"
 #include "fuzzchecks.h"
-#include "text/textprimitives.h"
+#include "core/text/textprimitives.h"
 
 namespace {
 

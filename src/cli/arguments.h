@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/typesetoptions.h"
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::cli {
 

@@ -1,8 +1,8 @@
 #include "batchcommand.h"
 
-#include "batch/batchfilelist.h"
-#include "batch/batchrun.h"
-#include "batch/outputfolder.h"
+#include "core/batch/batchfilelist.h"
+#include "core/batch/batchrun.h"
+#include "core/batch/outputfolder.h"
 #include "diagnostics.h"
 #include "optionsource.h"
 #include "terminalprogress.h"

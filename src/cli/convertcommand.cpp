@@ -1,7 +1,7 @@
 #include "convertcommand.h"
 
 #include "diagnostics.h"
-#include "engine/scriptconversion.h"
+#include "core/engine/scriptconversion.h"
 #include "textjob.h"
 
 namespace lumetta::cli {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "arguments.h"
-#include "engine/scriptconversion.h"
+#include "core/engine/scriptconversion.h"
 
 namespace lumetta::cli {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "arguments.h"
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::cli {
 

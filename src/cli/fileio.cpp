@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "io/atomicfile.h"
+#include "core/io/atomicfile.h"
 
 namespace lumetta::cli {
 

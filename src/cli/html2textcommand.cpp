@@ -1,6 +1,6 @@
 #include "html2textcommand.h"
 
-#include "batch/htmltotext.h"
+#include "core/batch/htmltotext.h"
 #include "textjob.h"
 
 namespace lumetta::cli {

@@ -5,7 +5,7 @@
 #include "diagnostics.h"
 #include "fileio.h"
 #include "optionsource.h"
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::cli {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "config/configlocation.h"
-#include "config/inifile.h"
-#include "config/optionsconfig.h"
+#include "core/config/configlocation.h"
+#include "core/config/inifile.h"
+#include "core/config/optionsconfig.h"
 #include "diagnostics.h"
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::cli {
 

@@ -1,8 +1,8 @@
 #include "statscommand.h"
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 #include "textjob.h"
-#include "tools/statistics.h"
+#include "core/tools/statistics.h"
 
 namespace lumetta::cli {
 

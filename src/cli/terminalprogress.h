@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/typesetprogress.h"
+#include "core/engine/typesetprogress.h"
 
 namespace lumetta::cli {
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "batch/htmltotext.h"
+#include "core/batch/htmltotext.h"
 #include "diagnostics.h"
 #include "encodingchoice.h"
 #include "fileio.h"
-#include "io/atomicfile.h"
+#include "core/io/atomicfile.h"
 
 namespace lumetta::cli {
 

@@ -1,4 +1,4 @@
-#include "web/aboutwindow.h"
+#include "app/web/aboutwindow.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "localwebserver.h"
-#include "platform/addressopener.h"
-#include "shell/alwaysontop.h"
-#include "shell/quickbars.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/quickbars.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

@@ -1,4 +1,4 @@
-#include "batch/batchwindow.h"
+#include "app/batch/batchwindow.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -15,12 +15,12 @@
 
 #include <sys/stat.h>
 
-#include "batch/batchfilelistview.h"
-#include "engine/typeset.h"
+#include "app/batch/batchfilelistview.h"
+#include "core/engine/typeset.h"
 #include "filesizelimit.h"
-#include "platform/addressopener.h"
-#include "shell/editor.h"
-#include "text/codec.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/editor.h"
+#include "core/text/codec.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

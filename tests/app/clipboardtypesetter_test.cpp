@@ -1,10 +1,10 @@
-#include "clipboard/clipboardtypesetter.h"
+#include "app/clipboard/clipboardtypesetter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
 
-#include "clipboard/ownclipboard.h"
+#include "app/clipboard/ownclipboard.h"
 
 using namespace lumetta::app;
 

@@ -2,11 +2,11 @@
 #include <QMenuBar>
 #include <QtTest>
 
-#include "dialogs/signaturedialog.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/findreplacebar.h"
-#include "shell/quickbars.h"
+#include "app/dialogs/signaturedialog.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/findreplacebar.h"
+#include "app/shell/quickbars.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

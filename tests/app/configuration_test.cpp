@@ -1,11 +1,11 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include "shell/alwaysontop.h"
-#include "shell/apptitle.h"
-#include "shell/editor.h"
-#include "shell/quickbars.h"
-#include "shell/statusbar.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/apptitle.h"
+#include "app/shell/editor.h"
+#include "app/shell/quickbars.h"
+#include "app/shell/statusbar.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

@@ -1,13 +1,13 @@
-#include "desktop/desktopintegration.h"
+#include "app/desktop/desktopintegration.h"
 
 #include <QClipboard>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-#include "desktop/triggersource.h"
-#include "engine/typeset.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
+#include "app/desktop/triggersource.h"
+#include "core/engine/typeset.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

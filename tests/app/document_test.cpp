@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "document/document.h"
+#include "app/document/document.h"
 #include "filesizelimit.h"
-#include "shell/editor.h"
+#include "app/shell/editor.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

@@ -2,9 +2,9 @@
 #include <QtTest>
 
 #include "filesizelimit.h"
-#include "shell/apptitle.h"
-#include "shell/editor.h"
-#include "shell/statusbar.h"
+#include "app/shell/apptitle.h"
+#include "app/shell/editor.h"
+#include "app/shell/statusbar.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

@@ -1,4 +1,4 @@
-#include "web/machineidentity.h"
+#include "app/web/machineidentity.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "shell/mainwindowlayout.h"
+#include "app/shell/mainwindowlayout.h"
 
 #include <QtTest>
 
-#include "shell/editor.h"
-#include "shell/findreplacebar.h"
-#include "shell/quickbars.h"
+#include "app/shell/editor.h"
+#include "app/shell/findreplacebar.h"
+#include "app/shell/quickbars.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

@@ -1,4 +1,4 @@
-#include "web/newsbox.h"
+#include "app/web/newsbox.h"
 
 #include <QSignalSpy>
 #include <QTextBrowser>
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "localwebserver.h"
-#include "platform/addressopener.h"
-#include "shell/mainwindow.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/mainwindow.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "localwebserver.h"
-#include "shell/editor.h"
-#include "web/openwebpagewindow.h"
+#include "app/shell/editor.h"
+#include "app/web/openwebpagewindow.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

@@ -1,4 +1,4 @@
-#include "dialogs/optionsdialog.h"
+#include "app/dialogs/optionsdialog.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "shell/quickbars.h"
+#include "app/shell/quickbars.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

@@ -1,12 +1,12 @@
-#include "dialogs/signaturedialog.h"
+#include "app/dialogs/signaturedialog.h"
 
 #include <QCheckBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
 
-#include "shell/quickbars.h"
-#include "text/codec.h"
+#include "app/shell/quickbars.h"
+#include "core/text/codec.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

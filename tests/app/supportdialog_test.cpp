@@ -1,4 +1,4 @@
-#include "dialogs/supportdialog.h"
+#include "app/dialogs/supportdialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "platform/addressopener.h"
-#include "shell/alwaysontop.h"
-#include "text/codec.h"
-#include "text/textprimitives.h"
-#include "web/supporttexts.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/alwaysontop.h"
+#include "core/text/codec.h"
+#include "core/text/textprimitives.h"
+#include "core/web/supporttexts.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

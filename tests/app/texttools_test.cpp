@@ -1,9 +1,9 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/statusbar.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/statusbar.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

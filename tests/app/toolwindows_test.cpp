@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/alwaysontop.h"
-#include "tools/randomstringwindow.h"
-#include "tools/statisticswindow.h"
+#include "app/shell/alwaysontop.h"
+#include "app/tools/randomstringwindow.h"
+#include "app/tools/statisticswindow.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

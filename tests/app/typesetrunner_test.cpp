@@ -1,11 +1,11 @@
-#include "typesetting/typesetrunner.h"
+#include "app/typesetting/typesetrunner.h"
 
 #include <QtTest>
 
-#include "engine/typeset.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/statusbar.h"
+#include "core/engine/typeset.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/statusbar.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

@@ -12,10 +12,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "config/inifile.h"
-#include "config/optionsconfig.h"
-#include "shell/mainwindow.h"
-#include "text/codec.h"
+#include "core/config/inifile.h"
+#include "core/config/optionsconfig.h"
+#include "app/shell/mainwindow.h"
+#include "core/text/codec.h"
 
 namespace lumetta::app::testing {
 

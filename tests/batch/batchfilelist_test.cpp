@@ -1,4 +1,4 @@
-#include "batch/batchfilelist.h"
+#include "core/batch/batchfilelist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/batchrun.h"
+#include "core/batch/batchrun.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/htmltotext.h"
-#include "engine/typeset.h"
+#include "core/batch/htmltotext.h"
+#include "core/engine/typeset.h"
 #include "support/temporaryfolder.h"
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::batch {
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/htmltotext.h"
+#include "core/batch/htmltotext.h"
 
 #include <gtest/gtest.h>
 

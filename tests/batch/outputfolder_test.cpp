@@ -1,4 +1,4 @@
-#include "batch/outputfolder.h"
+#include "core/batch/outputfolder.h"
 
 #include <gtest/gtest.h>
 

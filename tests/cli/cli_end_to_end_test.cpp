@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/typesetoptions.h"
+#include "core/engine/typesetoptions.h"
 #include "support/temporaryfolder.h"
-#include "tools/statistics.h"
+#include "core/tools/statistics.h"
 
 extern char** environ;
 

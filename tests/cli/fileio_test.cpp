@@ -1,4 +1,4 @@
-#include "fileio.h"
+#include "cli/fileio.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "io/atomicfile.h"
+#include "core/io/atomicfile.h"
 #include "support/temporaryfolder.h"
 
 namespace lumetta::cli {

@@ -1,12 +1,12 @@
-#include "config/appsettings.h"
+#include "core/config/appsettings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config/optionsconfig.h"
-#include "text/codec.h"
+#include "core/config/optionsconfig.h"
+#include "core/text/codec.h"
 
 namespace lumetta::config {
 namespace {

@@ -1,4 +1,4 @@
-#include "config/configlocation.h"
+#include "core/config/configlocation.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "config/inifile.h"
+#include "core/config/inifile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

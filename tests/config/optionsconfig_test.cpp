@@ -1,10 +1,10 @@
-#include "config/optionsconfig.h"
+#include "core/config/optionsconfig.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::config {
 namespace {

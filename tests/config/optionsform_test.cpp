@@ -1,4 +1,4 @@
-#include "config/optionsform.h"
+#include "core/config/optionsform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "document/suggestfilename.h"
+#include "core/document/suggestfilename.h"
 
 #include <gtest/gtest.h>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::document {
 namespace {

@@ -1,10 +1,10 @@
-#include "document/textlength.h"
+#include "core/document/textlength.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::document {
 namespace {

@@ -1,4 +1,4 @@
-#include "document/undohistory.h"
+#include "core/document/undohistory.h"
 
 #include <gtest/gtest.h>
 

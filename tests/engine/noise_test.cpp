@@ -1,11 +1,11 @@
-#include "engine/noise.h"
+#include "core/engine/noise.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "text/gb18030.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::engine {
 namespace {

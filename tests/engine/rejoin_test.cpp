@@ -1,4 +1,4 @@
-#include "engine/rejoin.h"
+#include "core/engine/rejoin.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/bytebuffer.h"
+#include "core/text/bytebuffer.h"
 
 namespace lumetta::engine {
 namespace {

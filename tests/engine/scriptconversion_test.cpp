@@ -1,4 +1,4 @@
-#include "engine/scriptconversion.h"
+#include "core/engine/scriptconversion.h"
 
 #include <gtest/gtest.h>
 

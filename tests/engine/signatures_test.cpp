@@ -1,4 +1,4 @@
-#include "engine/signatures.h"
+#include "core/engine/signatures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/typeset.h"
+#include "core/engine/typeset.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/noise.h"
-#include "engine/punctuation.h"
-#include "engine/quotes.h"
-#include "engine/rejoin.h"
-#include "engine/signatures.h"
-#include "engine/widthconversion.h"
-#include "text/bytebuffer.h"
-#include "text/textprimitives.h"
+#include "core/engine/noise.h"
+#include "core/engine/punctuation.h"
+#include "core/engine/quotes.h"
+#include "core/engine/rejoin.h"
+#include "core/engine/signatures.h"
+#include "core/engine/widthconversion.h"
+#include "core/text/bytebuffer.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 namespace {

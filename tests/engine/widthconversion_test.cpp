@@ -1,4 +1,4 @@
-#include "engine/widthconversion.h"
+#include "core/engine/widthconversion.h"
 
 #include <gtest/gtest.h>
 

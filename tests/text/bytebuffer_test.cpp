@@ -1,4 +1,4 @@
-#include "text/bytebuffer.h"
+#include "core/text/bytebuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/gb18030.h"
+#include "core/text/gb18030.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/textprimitives.h"
+#include "core/text/textprimitives.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/gb18030.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::text {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/widthforms.h"
+#include "core/text/widthforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/randomstrings.h"
+#include "core/tools/randomstrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "tools/statistics.h"
+#include "core/tools/statistics.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "text/textprimitives.h"
-#include "text/widthforms.h"
+#include "core/text/textprimitives.h"
+#include "core/text/widthforms.h"
 
 namespace lumetta::tools {
 

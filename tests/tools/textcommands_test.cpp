@@ -1,10 +1,10 @@
-#include "tools/textcommands.h"
+#include "core/tools/textcommands.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/scriptconversion.h"
+#include "core/engine/scriptconversion.h"
 
 namespace lumetta::tools {
 namespace {

@@ -1,4 +1,4 @@
-#include "web/machinecode.h"
+#include "core/web/machinecode.h"
 
 #include <gtest/gtest.h>
 

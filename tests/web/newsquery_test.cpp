@@ -1,8 +1,8 @@
-#include "web/newsquery.h"
+#include "core/web/newsquery.h"
 
 #include <gtest/gtest.h>
 
-#include "web/siteaddress.h"
+#include "core/web/siteaddress.h"
 
 namespace lumetta::web {
 namespace {

@@ -1,8 +1,8 @@
-#include "web/pagetitle.h"
+#include "core/web/pagetitle.h"
 
 #include <gtest/gtest.h>
 
-#include "web/newsquery.h"
+#include "core/web/newsquery.h"
 
 namespace lumetta::web {
 namespace {

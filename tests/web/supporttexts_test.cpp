@@ -1,8 +1,8 @@
-#include "web/supporttexts.h"
+#include "core/web/supporttexts.h"
 
 #include <gtest/gtest.h>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::web {
 namespace {

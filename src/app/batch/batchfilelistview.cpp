@@ -1,4 +1,4 @@
-#include "batch/batchfilelistview.h"
+#include "app/batch/batchfilelistview.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <vector>
 
-#include "batch/filesystemnames.h"
-#include "platform/addressopener.h"
+#include "app/batch/filesystemnames.h"
+#include "app/platform/addressopener.h"
 
 namespace lumetta::app {
 

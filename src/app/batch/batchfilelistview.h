@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-#include "batch/batchfilelist.h"
+#include "core/batch/batchfilelist.h"
 
 class QAction;
 class QMenu;

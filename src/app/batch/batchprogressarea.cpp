@@ -1,11 +1,11 @@
-#include "batch/batchprogressarea.h"
+#include "app/batch/batchprogressarea.h"
 
 #include <QLabel>
 #include <QProgressBar>
 
-#include "batch/batchmessages.h"
-#include "batch/filestepcounter.h"
-#include "shell/placement.h"
+#include "core/batch/batchmessages.h"
+#include "app/batch/filestepcounter.h"
+#include "app/shell/placement.h"
 
 namespace lumetta::app {
 

@@ -1,10 +1,10 @@
-#include "batch/batchrunner.h"
+#include "app/batch/batchrunner.h"
 
 #include <QThread>
 #include <algorithm>
 #include <utility>
 
-#include "batch/outputfolder.h"
+#include "core/batch/outputfolder.h"
 
 namespace lumetta::app {
 

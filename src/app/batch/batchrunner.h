@@ -11,9 +11,9 @@
 #include <mutex>
 #include <vector>
 
-#include "batch/batchrun.h"
-#include "batch/filestepcounter.h"
-#include "engine/enginestate.h"
+#include "core/batch/batchrun.h"
+#include "app/batch/filestepcounter.h"
+#include "core/engine/enginestate.h"
 
 class QThread;
 

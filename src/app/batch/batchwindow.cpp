@@ -1,4 +1,4 @@
-#include "batch/batchwindow.h"
+#include "app/batch/batchwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,18 +12,18 @@
 #include <QStandardPaths>
 #include <chrono>
 
-#include "batch/batchfilelistview.h"
-#include "batch/batchmessages.h"
-#include "batch/batchprogressarea.h"
-#include "batch/batchrunner.h"
-#include "batch/filesystemnames.h"
-#include "batch/outputfolder.h"
-#include "config/configlocation.h"
-#include "shell/alwaysontop.h"
-#include "shell/droppedfiles.h"
-#include "shell/mainwindow.h"
-#include "shell/placement.h"
-#include "typesetting/typesetrunner.h"
+#include "app/batch/batchfilelistview.h"
+#include "core/batch/batchmessages.h"
+#include "app/batch/batchprogressarea.h"
+#include "app/batch/batchrunner.h"
+#include "app/batch/filesystemnames.h"
+#include "core/batch/outputfolder.h"
+#include "core/config/configlocation.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/droppedfiles.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/placement.h"
+#include "app/typesetting/typesetrunner.h"
 
 namespace lumetta::app {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "batch/batchrun.h"
+#include "core/batch/batchrun.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string_view>
 
-#include "engine/typesetprogress.h"
+#include "core/engine/typesetprogress.h"
 
 namespace lumetta::app {
 

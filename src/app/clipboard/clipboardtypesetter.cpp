@@ -1,10 +1,10 @@
-#include "clipboard/clipboardtypesetter.h"
+#include "app/clipboard/clipboardtypesetter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "clipboard/ownclipboard.h"
-#include "shell/enginetext.h"
+#include "app/clipboard/ownclipboard.h"
+#include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 

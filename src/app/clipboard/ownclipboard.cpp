@@ -1,4 +1,4 @@
-#include "clipboard/ownclipboard.h"
+#include "app/clipboard/ownclipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

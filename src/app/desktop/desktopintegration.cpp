@@ -1,4 +1,4 @@
-#include "desktop/desktopintegration.h"
+#include "app/desktop/desktopintegration.h"
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "desktop/hotkeytriggers.h"
-#include "shell/appicon.h"
+#include "app/desktop/hotkeytriggers.h"
+#include "app/shell/appicon.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "desktop/hotkeytriggers.h"
+#include "app/desktop/hotkeytriggers.h"
 
 namespace lumetta::app {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "desktop/triggersource.h"
-#include "platform/globalhotkeys.h"
+#include "app/desktop/triggersource.h"
+#include "app/platform/globalhotkeys.h"
 
 namespace lumetta::app {
 

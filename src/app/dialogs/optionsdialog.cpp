@@ -1,4 +1,4 @@
-#include "dialogs/optionsdialog.h"
+#include "app/dialogs/optionsdialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "shell/alwaysontop.h"
-#include "shell/placement.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/placement.h"
 
 namespace lumetta::app {
 

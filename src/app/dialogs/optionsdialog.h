@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "config/optionsform.h"
-#include "engine/typesetoptions.h"
+#include "core/config/optionsform.h"
+#include "core/engine/typesetoptions.h"
 
 class QButtonGroup;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "dialogs/signaturedialog.h"
+#include "app/dialogs/signaturedialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/alwaysontop.h"
+#include "app/shell/alwaysontop.h"
 
 namespace lumetta::app {
 

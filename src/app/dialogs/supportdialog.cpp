@@ -1,4 +1,4 @@
-#include "dialogs/supportdialog.h"
+#include "app/dialogs/supportdialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/addressopener.h"
-#include "shell/alwaysontop.h"
-#include "shell/enginetext.h"
-#include "web/supporttexts.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/enginetext.h"
+#include "core/web/supporttexts.h"
 
 namespace lumetta::app {
 

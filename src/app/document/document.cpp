@@ -1,12 +1,12 @@
-#include "document/document.h"
+#include "app/document/document.h"
 
 #include <QFileInfo>
 #include <memory>
 
-#include "document/textfile.h"
-#include "document/textlength.h"
-#include "shell/backgroundwork.h"
-#include "shell/editor.h"
+#include "app/document/textfile.h"
+#include "core/document/textlength.h"
+#include "app/shell/backgroundwork.h"
+#include "app/shell/editor.h"
 
 namespace lumetta::app {
 

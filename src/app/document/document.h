@@ -12,9 +12,9 @@
 #include <deque>
 #include <functional>
 
-#include "config/appsettings.h"
-#include "document/undohistory.h"
-#include "text/codec.h"
+#include "core/config/appsettings.h"
+#include "core/document/undohistory.h"
+#include "core/text/codec.h"
 
 namespace lumetta::app {
 

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QTemporaryFile>
 
-#include "document/document.h"
-#include "io/atomicfile.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
+#include "app/document/document.h"
+#include "core/io/atomicfile.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 

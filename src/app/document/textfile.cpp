@@ -1,9 +1,9 @@
-#include "document/textfile.h"
+#include "app/document/textfile.h"
 
 #include <QFile>
 
-#include "io/atomicfile.h"
-#include "shell/enginetext.h"
+#include "core/io/atomicfile.h"
+#include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::app {
 

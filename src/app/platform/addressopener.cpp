@@ -1,4 +1,4 @@
-#include "platform/addressopener.h"
+#include "app/platform/addressopener.h"
 
 #include <QDesktopServices>
 

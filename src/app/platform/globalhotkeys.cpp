@@ -1,9 +1,9 @@
-#include "platform/globalhotkeys.h"
+#include "app/platform/globalhotkeys.h"
 
 #include <QGuiApplication>
 
 #ifdef LUMETTA_X11
-#include "platform/x11hotkeys.h"
+#include "app/platform/x11hotkeys.h"
 #endif
 
 namespace lumetta::app {

@@ -1,4 +1,4 @@
-#include "platform/x11hotkeys.h"
+#include "app/platform/x11hotkeys.h"
 
 #include <QGuiApplication>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <vector>
 
-#include "platform/globalhotkeys.h"
+#include "app/platform/globalhotkeys.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "shell/alwaysontop.h"
+#include "app/shell/alwaysontop.h"
 
 #include <QVariant>
 #include <QWindow>

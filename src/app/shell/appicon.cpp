@@ -1,4 +1,4 @@
-#include "shell/appicon.h"
+#include "app/shell/appicon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -3,11 +3,11 @@
 #include <QCursor>
 #include <QToolTip>
 
-#include "clipboard/clipboardtypesetter.h"
-#include "shell/findreplacebar.h"
-#include "shell/mainwindow.h"
-#include "shell/quickbars.h"
-#include "typesetting/typesetrunner.h"
+#include "app/clipboard/clipboardtypesetter.h"
+#include "app/shell/findreplacebar.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/quickbars.h"
+#include "app/typesetting/typesetrunner.h"
 
 namespace lumetta::app {
 

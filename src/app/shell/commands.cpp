@@ -1,4 +1,4 @@
-#include "shell/commands.h"
+#include "app/shell/commands.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -1,4 +1,4 @@
-#include "shell/configfile.h"
+#include "app/shell/configfile.h"
 
 #include <system_error>
 

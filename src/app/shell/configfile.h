@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "config/inifile.h"
+#include "core/config/inifile.h"
 
 namespace lumetta::app {
 

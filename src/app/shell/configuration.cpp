@@ -1,15 +1,15 @@
 // MainWindow's configuration family: reading config.ini into the window at start-up, writing
 // it back at exit, restoring the defaults and, through the document, keeping the editor's
 // text between sessions.
-#include "config/optionsconfig.h"
-#include "desktop/desktopintegration.h"
-#include "shell/alwaysontop.h"
-#include "shell/apptitle.h"
-#include "shell/editor.h"
-#include "shell/findreplacebar.h"
-#include "shell/mainwindow.h"
-#include "shell/quickbars.h"
-#include "shell/statusbar.h"
+#include "core/config/optionsconfig.h"
+#include "app/desktop/desktopintegration.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/apptitle.h"
+#include "app/shell/editor.h"
+#include "app/shell/findreplacebar.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/quickbars.h"
+#include "app/shell/statusbar.h"
 
 namespace lumetta::app {
 

@@ -2,10 +2,10 @@
 // and others) ask of the window, and bringing the window back from the tray.
 #include <QSystemTrayIcon>
 
-#include "clipboard/clipboardtypesetter.h"
-#include "desktop/desktopintegration.h"
-#include "shell/editor.h"
-#include "shell/mainwindow.h"
+#include "app/clipboard/clipboardtypesetter.h"
+#include "app/desktop/desktopintegration.h"
+#include "app/shell/editor.h"
+#include "app/shell/mainwindow.h"
 
 namespace lumetta::app {
 

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QStyle>
 
-#include "document/suggestfilename.h"
-#include "shell/alwaysontop.h"
-#include "shell/apptitle.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/mainwindow.h"
-#include "shell/statusbar.h"
+#include "core/document/suggestfilename.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/apptitle.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/statusbar.h"
 
 namespace lumetta::app {
 

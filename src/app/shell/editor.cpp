@@ -1,4 +1,4 @@
-#include "shell/editor.h"
+#include "app/shell/editor.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -11,8 +11,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "shell/droppedfiles.h"
-#include "shell/enginetext.h"
+#include "app/shell/droppedfiles.h"
+#include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 
-#include "config/appsettings.h"
+#include "core/config/appsettings.h"
 
 namespace lumetta::app {
 

@@ -1,7 +1,7 @@
-#include "shell/enginetext.h"
+#include "app/shell/enginetext.h"
 
-#include "text/codec.h"
-#include "text/textprimitives.h"
+#include "core/text/codec.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::app {
 

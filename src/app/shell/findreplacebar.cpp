@@ -1,4 +1,4 @@
-#include "shell/findreplacebar.h"
+#include "app/shell/findreplacebar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

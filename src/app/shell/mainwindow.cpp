@@ -1,4 +1,4 @@
-#include "shell/mainwindow.h"
+#include "app/shell/mainwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -6,20 +6,20 @@
 #include <QThread>
 #include <QWindowStateChangeEvent>
 
-#include "batch/batchwindow.h"
-#include "config/configlocation.h"
-#include "desktop/desktopintegration.h"
-#include "shell/alwaysontop.h"
-#include "shell/appicon.h"
-#include "shell/apptitle.h"
-#include "shell/editor.h"
-#include "shell/findreplacebar.h"
-#include "shell/mainwindowlayout.h"
-#include "shell/quickbars.h"
-#include "shell/statusbar.h"
-#include "typesetting/typesetrunner.h"
-#include "web/newsbox.h"
-#include "web/newsbrowser.h"
+#include "app/batch/batchwindow.h"
+#include "core/config/configlocation.h"
+#include "app/desktop/desktopintegration.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/appicon.h"
+#include "app/shell/apptitle.h"
+#include "app/shell/editor.h"
+#include "app/shell/findreplacebar.h"
+#include "app/shell/mainwindowlayout.h"
+#include "app/shell/quickbars.h"
+#include "app/shell/statusbar.h"
+#include "app/typesetting/typesetrunner.h"
+#include "app/web/newsbox.h"
+#include "app/web/newsbrowser.h"
 
 namespace lumetta::app {
 

@@ -18,14 +18,14 @@
 #include <functional>
 #include <memory>
 
-#include "clipboard/clipboardtypesetter.h"
-#include "config/appsettings.h"
-#include "document/document.h"
-#include "engine/typesetoptions.h"
-#include "shell/commands.h"
-#include "shell/configfile.h"
-#include "tools/textcommands.h"
-#include "typesetting/afterrun.h"
+#include "app/clipboard/clipboardtypesetter.h"
+#include "core/config/appsettings.h"
+#include "app/document/document.h"
+#include "core/engine/typesetoptions.h"
+#include "app/shell/commands.h"
+#include "app/shell/configfile.h"
+#include "core/tools/textcommands.h"
+#include "app/typesetting/afterrun.h"
 
 
 namespace lumetta::app {

@@ -1,4 +1,4 @@
-#include "shell/mainwindowlayout.h"
+#include "app/shell/mainwindowlayout.h"
 
 #include <algorithm>
 

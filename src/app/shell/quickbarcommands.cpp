@@ -3,14 +3,14 @@
 // of copy-to-typeset, and syncOptionControls, which makes all of them show the options in force.
 #include <QCursor>
 
-#include "config/appsettings.h"
-#include "dialogs/optionsdialog.h"
-#include "dialogs/signaturedialog.h"
-#include "shell/alwaysontop.h"
-#include "shell/enginetext.h"
-#include "shell/mainwindow.h"
-#include "shell/quickbars.h"
-#include "web/mousebuttonaction.h"
+#include "core/config/appsettings.h"
+#include "app/dialogs/optionsdialog.h"
+#include "app/dialogs/signaturedialog.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/quickbars.h"
+#include "app/web/mousebuttonaction.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "shell/quickbars.h"
+#include "app/shell/quickbars.h"
 
 #include <QHBoxLayout>
 

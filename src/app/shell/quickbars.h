@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "engine/typesetoptions.h"
-#include "shell/mainwindowlayout.h"
+#include "core/engine/typesetoptions.h"
+#include "app/shell/mainwindowlayout.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "shell/statusbar.h"
+#include "app/shell/statusbar.h"
 
 namespace lumetta::app {
 

@@ -2,17 +2,17 @@
 // rewrite the editor's text without typesetting it. The rewriting itself is the core's.
 #include <QCursor>
 
-#include "batch/htmltotext.h"
-#include "engine/scriptconversion.h"
-#include "shell/backgroundwork.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/mainwindow.h"
-#include "shell/quickbars.h"
-#include "shell/statusbar.h"
-#include "tools/randomstringwindow.h"
-#include "tools/statisticswindow.h"
-#include "tools/textcommands.h"
+#include "core/batch/htmltotext.h"
+#include "core/engine/scriptconversion.h"
+#include "app/shell/backgroundwork.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/mainwindow.h"
+#include "app/shell/quickbars.h"
+#include "app/shell/statusbar.h"
+#include "app/tools/randomstringwindow.h"
+#include "app/tools/statisticswindow.h"
+#include "core/tools/textcommands.h"
 
 namespace lumetta::app {
 

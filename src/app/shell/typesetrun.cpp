@@ -5,15 +5,15 @@
 #include <QGuiApplication>
 #include <QToolTip>
 
-#include "engine/typeset.h"
-#include "shell/editor.h"
-#include "shell/enginetext.h"
-#include "shell/findreplacebar.h"
-#include "shell/mainwindow.h"
-#include "clipboard/ownclipboard.h"
-#include "shell/statusbar.h"
-#include "desktop/desktopintegration.h"
-#include "typesetting/typesetrunner.h"
+#include "core/engine/typeset.h"
+#include "app/shell/editor.h"
+#include "app/shell/enginetext.h"
+#include "app/shell/findreplacebar.h"
+#include "app/shell/mainwindow.h"
+#include "app/clipboard/ownclipboard.h"
+#include "app/shell/statusbar.h"
+#include "app/desktop/desktopintegration.h"
+#include "app/typesetting/typesetrunner.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "tools/randomstringwindow.h"
+#include "app/tools/randomstringwindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,9 +14,9 @@
 #include <chrono>
 #include <random>
 
-#include "shell/alwaysontop.h"
-#include "clipboard/ownclipboard.h"
-#include "tools/randomstrings.h"
+#include "app/shell/alwaysontop.h"
+#include "app/clipboard/ownclipboard.h"
+#include "core/tools/randomstrings.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "tools/statisticswindow.h"
+#include "app/tools/statisticswindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "shell/alwaysontop.h"
-#include "shell/enginetext.h"
-#include "clipboard/ownclipboard.h"
-#include "tools/statistics.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/enginetext.h"
+#include "app/clipboard/ownclipboard.h"
+#include "core/tools/statistics.h"
 
 namespace lumetta::app {
 

@@ -2,7 +2,7 @@
 // What happens once a run's result is in the editor, asked for with the run itself, so that
 // nobody has to set a flag on the window before starting one.
 
-#include "engine/typesetoptions.h"
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::app {
 

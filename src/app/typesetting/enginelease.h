@@ -3,7 +3,7 @@
 // last signatures) and must never work twice at once: while the batch holds it, editor runs
 // are declined, and the program closes only once it has been handed back.
 
-#include "engine/enginestate.h"
+#include "core/engine/enginestate.h"
 
 namespace lumetta::app {
 

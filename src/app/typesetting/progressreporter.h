@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include "engine/typesetprogress.h"
+#include "core/engine/typesetprogress.h"
 
 namespace lumetta::app {
 

@@ -1,10 +1,10 @@
-#include "typesetting/typesetrunner.h"
+#include "app/typesetting/typesetrunner.h"
 
 #include <QThread>
 #include <utility>
 
-#include "engine/typeset.h"
-#include "shell/enginetext.h"
+#include "core/engine/typeset.h"
+#include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 

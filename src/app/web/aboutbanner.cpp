@@ -1,4 +1,4 @@
-#include "web/aboutbanner.h"
+#include "app/web/aboutbanner.h"
 
 #include <QLinearGradient>
 #include <QPainter>

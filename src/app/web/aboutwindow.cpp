@@ -1,4 +1,4 @@
-#include "web/aboutwindow.h"
+#include "app/web/aboutwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,10 +6,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/addressopener.h"
-#include "shell/alwaysontop.h"
-#include "web/aboutbanner.h"
-#include "web/sitelinks.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/alwaysontop.h"
+#include "app/web/aboutbanner.h"
+#include "app/web/sitelinks.h"
 
 namespace lumetta::app {
 

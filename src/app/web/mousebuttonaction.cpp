@@ -1,4 +1,4 @@
-#include "web/mousebuttonaction.h"
+#include "app/web/mousebuttonaction.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -1,14 +1,14 @@
-#include "web/newsbox.h"
+#include "app/web/newsbox.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextBrowser>
 
-#include "platform/addressopener.h"
-#include "shell/alwaysontop.h"
-#include "text/codec.h"
-#include "web/pagetitle.h"
-#include "web/webpage.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/alwaysontop.h"
+#include "core/text/codec.h"
+#include "core/web/pagetitle.h"
+#include "app/web/webpage.h"
 
 namespace lumetta::app {
 

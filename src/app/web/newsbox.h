@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "web/newsquery.h"
+#include "core/web/newsquery.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

@@ -1,4 +1,4 @@
-#include "web/openwebpagewindow.h"
+#include "app/web/openwebpagewindow.h"
 
 #include <QFutureWatcher>
 #include <QLabel>
@@ -11,11 +11,11 @@
 #include <QtConcurrent>
 #include <exception>
 
-#include "shell/alwaysontop.h"
-#include "shell/enginetext.h"
-#include "text/codec.h"
-#include "web/pagetext.h"
-#include "web/webpage.h"
+#include "app/shell/alwaysontop.h"
+#include "app/shell/enginetext.h"
+#include "core/text/codec.h"
+#include "core/web/pagetext.h"
+#include "app/web/webpage.h"
 
 namespace lumetta::app {
 

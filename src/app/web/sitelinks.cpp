@@ -1,10 +1,10 @@
-#include "web/sitelinks.h"
+#include "app/web/sitelinks.h"
 
 #include <QUrl>
 
-#include "platform/addressopener.h"
-#include "shell/alwaysontop.h"
-#include "web/siteaddress.h"
+#include "app/platform/addressopener.h"
+#include "app/shell/alwaysontop.h"
+#include "core/web/siteaddress.h"
 
 namespace lumetta::app {
 

@@ -1,10 +1,10 @@
-#include "web/webpage.h"
+#include "app/web/webpage.h"
 
 #include <QByteArrayList>
 #include <QStringDecoder>
 
-#include "shell/enginetext.h"
-#include "text/codec.h"
+#include "app/shell/enginetext.h"
+#include "core/text/codec.h"
 
 namespace lumetta::app {
 

@@ -1,4 +1,4 @@
-#include "batch/batchmessages.h"
+#include "core/batch/batchmessages.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "batch/batchrun.h"
+#include "core/batch/batchrun.h"
 
 #include <utility>
 
-#include "batch/htmltotext.h"
-#include "batch/outputfolder.h"
-#include "engine/typeset.h"
-#include "io/readfile.h"
+#include "core/batch/htmltotext.h"
+#include "core/batch/outputfolder.h"
+#include "core/engine/typeset.h"
+#include "core/io/readfile.h"
 
 namespace lumetta::batch {
 

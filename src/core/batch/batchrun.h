@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/batchfilelist.h"
-#include "engine/enginestate.h"
-#include "engine/typesetoptions.h"
-#include "engine/typesetprogress.h"
-#include "io/atomicfile.h"
-#include "text/codec.h"
+#include "core/batch/batchfilelist.h"
+#include "core/engine/enginestate.h"
+#include "core/engine/typesetoptions.h"
+#include "core/engine/typesetprogress.h"
+#include "core/io/atomicfile.h"
+#include "core/text/codec.h"
 
 namespace lumetta::batch {
 

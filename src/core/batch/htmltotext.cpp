@@ -1,11 +1,11 @@
-#include "batch/htmltotext.h"
+#include "core/batch/htmltotext.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <utility>
 
-#include "text/textprimitives.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::batch {
 

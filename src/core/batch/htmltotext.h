@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/codec.h"
+#include "core/text/codec.h"
 
 namespace lumetta::batch {
 

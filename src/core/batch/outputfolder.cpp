@@ -1,9 +1,9 @@
-#include "batch/outputfolder.h"
+#include "core/batch/outputfolder.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "batch/batchfilelist.h"
+#include "core/batch/batchfilelist.h"
 
 namespace lumetta::batch {
 

@@ -1,7 +1,7 @@
-#include "config/appsettings.h"
+#include "core/config/appsettings.h"
 
-#include "config/optionsconfig.h"
-#include "text/codec.h"
+#include "core/config/optionsconfig.h"
+#include "core/text/codec.h"
 
 namespace lumetta::config {
 

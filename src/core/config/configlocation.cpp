@@ -1,4 +1,4 @@
-#include "config/configlocation.h"
+#include "core/config/configlocation.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "config/inifile.h"
+#include "core/config/inifile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "io/atomicfile.h"
-#include "text/gb18030.h"
+#include "core/io/atomicfile.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::config {
 

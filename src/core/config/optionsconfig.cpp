@@ -1,9 +1,9 @@
-#include "config/optionsconfig.h"
+#include "core/config/optionsconfig.h"
 
 #include <limits>
 
-#include "text/codec.h"
-#include "text/textprimitives.h"
+#include "core/text/codec.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::config {
 

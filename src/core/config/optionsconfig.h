@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/inifile.h"
-#include "engine/typesetoptions.h"
+#include "core/config/inifile.h"
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::config {
 

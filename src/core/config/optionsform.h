@@ -3,7 +3,7 @@
 // TypesetOptions: loading, storing and the interlocks that run when a check box is clicked.
 // The dialog only copies these values to and from its widgets.
 
-#include "engine/typesetoptions.h"
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::config {
 

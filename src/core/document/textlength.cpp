@@ -1,10 +1,10 @@
-#include "document/textlength.h"
+#include "core/document/textlength.h"
 
 #include <array>
 #include <string>
 
-#include "text/codec.h"
-#include "text/gb18030.h"
+#include "core/text/codec.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::document {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/localclock.h"
+#include "core/engine/localclock.h"
 
 namespace lumetta::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/localclock.h"
+#include "core/engine/localclock.h"
 
 #include <ctime>
 

@@ -1,7 +1,7 @@
-#include "engine/noise.h"
+#include "core/engine/noise.h"
 
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/punctuation.h"
+#include "core/engine/punctuation.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/noise.h"
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
+#include "core/engine/noise.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 

@@ -1,13 +1,13 @@
-#include "engine/quotes.h"
+#include "core/engine/quotes.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
 
-#include "engine/noise.h"
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
+#include "core/engine/noise.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 

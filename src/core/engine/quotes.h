@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/enginestate.h"
+#include "core/engine/enginestate.h"
 
 namespace lumetta::engine {
 

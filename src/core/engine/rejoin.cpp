@@ -1,12 +1,12 @@
-#include "engine/rejoin.h"
+#include "core/engine/rejoin.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 

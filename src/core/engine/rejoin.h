@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/typesetoptions.h"
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::engine {
 

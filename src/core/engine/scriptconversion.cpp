@@ -1,4 +1,4 @@
-#include "engine/scriptconversion.h"
+#include "core/engine/scriptconversion.h"
 
 #include <dlfcn.h>
 #include <opencc/opencc.h>
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "text/codec.h"
-#include "text/gb18030.h"
+#include "core/text/codec.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::engine {
 

@@ -1,9 +1,9 @@
-#include "engine/signatures.h"
+#include "core/engine/signatures.h"
 
 #include <cstdio>
 
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 

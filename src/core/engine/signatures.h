@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/enginestate.h"
-#include "engine/typesetoptions.h"
-#include "text/bytebuffer.h"
+#include "core/engine/enginestate.h"
+#include "core/engine/typesetoptions.h"
+#include "core/text/bytebuffer.h"
 
 namespace lumetta::engine {
 

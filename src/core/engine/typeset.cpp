@@ -1,18 +1,18 @@
-#include "engine/typeset.h"
+#include "core/engine/typeset.h"
 
 #include <vector>
 
-#include "engine/noise.h"
-#include "engine/punctuation.h"
-#include "engine/quotes.h"
-#include "engine/rejoin.h"
-#include "engine/scriptconversion.h"
-#include "engine/signatures.h"
-#include "engine/widthconversion.h"
-#include "text/bytebuffer.h"
-#include "text/gb18030.h"
-#include "text/hugepages.h"
-#include "text/textprimitives.h"
+#include "core/engine/noise.h"
+#include "core/engine/punctuation.h"
+#include "core/engine/quotes.h"
+#include "core/engine/rejoin.h"
+#include "core/engine/scriptconversion.h"
+#include "core/engine/signatures.h"
+#include "core/engine/widthconversion.h"
+#include "core/text/bytebuffer.h"
+#include "core/text/gb18030.h"
+#include "core/memory/hugepages.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 
@@ -260,7 +260,7 @@ private:
         m_progress.stage("\r\n正在去掉干扰符");
         std::vector<KeptPart> kept;
         kept.reserve(lineCount);
-        text::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
+        memory::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
         text::LineSplitter lines(source);
         for (std::string_view line; lines.next(line);) {
             if (!m_sourceNormalised && SpaceNormaliser::mayChange(line)) {

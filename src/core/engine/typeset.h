@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/enginestate.h"
-#include "engine/typesetoptions.h"
-#include "engine/typesetprogress.h"
+#include "core/engine/enginestate.h"
+#include "core/engine/typesetoptions.h"
+#include "core/engine/typesetprogress.h"
 
 namespace lumetta::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/typesetoptions.h"
+#include "core/engine/typesetoptions.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "engine/widthconversion.h"
+#include "core/engine/widthconversion.h"
 
 #include <algorithm>
 
-#include "text/gb18030.h"
-#include "text/widthforms.h"
+#include "core/text/gb18030.h"
+#include "core/text/widthforms.h"
 
 namespace lumetta::engine {
 

@@ -1,4 +1,4 @@
-#include "io/readfile.h"
+#include "core/io/readfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "text/bytebuffer.h"
+#include "core/text/bytebuffer.h"
 
-#include "text/hugepages.h"
-#include "text/textprimitives.h"
+#include "core/memory/hugepages.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::text {
 
@@ -11,7 +11,7 @@ std::string ByteBuffer::bytes(std::size_t start, std::size_t length) const {
 
 void ByteBuffer::reserve(std::size_t capacity) {
     m_bytes.reserve(capacity);
-    adviseHugePages(m_bytes.data(), m_bytes.capacity());
+    memory::adviseHugePages(m_bytes.data(), m_bytes.capacity());
 }
 
 long long ByteBuffer::find(std::string_view pattern, long long from) const {

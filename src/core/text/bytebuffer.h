@@ -23,7 +23,7 @@ public:
     std::size_t length() const { return m_bytes.size(); }
     bool empty() const { return m_bytes.empty(); }
     void clear() { m_bytes.clear(); }
-    // Room for `capacity` bytes, on huge pages where it spans some (text/hugepages.h).
+    // Room for `capacity` bytes, on huge pages where it spans some (memory/hugepages.h).
     void reserve(std::size_t capacity);
     void append(std::string_view bytes) { m_bytes.append(bytes); }
     void prepend(std::string_view bytes) { m_bytes.insert(0, bytes); }

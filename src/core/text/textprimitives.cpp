@@ -1,8 +1,8 @@
-#include "text/textprimitives.h"
+#include "core/text/textprimitives.h"
 
 #include <cassert>
 
-#include "text/gb18030.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::text {
 

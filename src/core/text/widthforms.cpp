@@ -1,12 +1,12 @@
-#include "text/widthforms.h"
+#include "core/text/widthforms.h"
 
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
 
-#include "text/codec.h"
-#include "text/gb18030.h"
+#include "core/text/codec.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::text {
 

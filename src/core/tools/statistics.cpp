@@ -1,7 +1,7 @@
-#include "tools/statistics.h"
+#include "core/tools/statistics.h"
 
-#include "text/gb18030.h"
-#include "text/widthforms.h"
+#include "core/text/gb18030.h"
+#include "core/text/widthforms.h"
 
 namespace lumetta::tools {
 

@@ -1,12 +1,12 @@
-#include "tools/textcommands.h"
+#include "core/tools/textcommands.h"
 
 #include <array>
 #include <cstddef>
 
-#include "engine/scriptconversion.h"
-#include "text/gb18030.h"
-#include "text/textprimitives.h"
-#include "text/widthforms.h"
+#include "core/engine/scriptconversion.h"
+#include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
+#include "core/text/widthforms.h"
 
 namespace lumetta::tools {
 

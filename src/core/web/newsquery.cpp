@@ -1,6 +1,6 @@
-#include "web/newsquery.h"
+#include "core/web/newsquery.h"
 
-#include "web/siteaddress.h"
+#include "core/web/siteaddress.h"
 
 namespace lumetta::web {
 

@@ -1,4 +1,4 @@
-#include "web/pagetext.h"
+#include "core/web/pagetext.h"
 
 #include <libxml/HTMLparser.h>
 

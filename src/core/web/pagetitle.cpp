@@ -1,6 +1,6 @@
-#include "web/pagetitle.h"
+#include "core/web/pagetitle.h"
 
-#include "text/textprimitives.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::web {
 

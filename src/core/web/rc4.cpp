@@ -1,4 +1,4 @@
-#include "web/rc4.h"
+#include "core/web/rc4.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "web/siteaddress.h"
+#include "core/web/siteaddress.h"
 
 namespace lumetta::web {
 

@@ -1,7 +1,7 @@
-#include "web/supporttexts.h"
+#include "core/web/supporttexts.h"
 
-#include "text/textprimitives.h"
-#include "web/rc4.h"
+#include "core/text/textprimitives.h"
+#include "core/web/rc4.h"
 
 namespace lumetta::web {
 

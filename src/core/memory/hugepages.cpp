@@ -1,10 +1,10 @@
-#include "text/hugepages.h"
+#include "core/memory/hugepages.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 
-namespace lumetta::text {
+namespace lumetta::memory {
 
 void adviseHugePages(const void* data, std::size_t size) {
 #ifdef MADV_HUGEPAGE
@@ -19,4 +19,4 @@ void adviseHugePages(const void* data, std::size_t size) {
 #endif
 }
 
-}  // namespace lumetta::text
+}  // namespace lumetta::memory

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-namespace lumetta::text {
+namespace lumetta::memory {
 
 void adviseHugePages(const void* data, std::size_t size);
 
-}  // namespace lumetta::text
+}  // namespace lumetta::memory
