@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzzchecks.h"
 #include "core/text/codec.h"
+#include "fuzzchecks.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ bool holdsUnencodable(std::string_view bytes, Encoding encoding) {
     }
     const bool littleEndian = encoding == Encoding::Utf16LE;
     for (std::size_t pos = 0; pos + 1 < bytes.size(); pos += 2) {
-        const unsigned unit = littleEndian ? byteAt(pos) | byteAt(pos + 1) << 8
-                                           : byteAt(pos) << 8 | byteAt(pos + 1);
+        const unsigned unit =
+            littleEndian ? byteAt(pos) | byteAt(pos + 1) << 8 : byteAt(pos) << 8 | byteAt(pos + 1);
         if (isUnencodable(unit)) return true;
     }
     return false;

@@ -26,8 +26,7 @@ inline void require(bool holds, const char* property) {
     if (!holds) fail(property);
 }
 
-inline void requireEqual(std::string_view actual, std::string_view expected,
-                         const char* property) {
+inline void requireEqual(std::string_view actual, std::string_view expected, const char* property) {
     if (actual == expected) return;
     printEscaped("expected", expected);
     printEscaped("actual  ", actual);

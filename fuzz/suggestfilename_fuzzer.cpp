@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/document/suggestfilename.h"
-#include "fuzzchecks.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
+#include "fuzzchecks.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzzchecks.h"
 #include "core/tools/statistics.h"
 #include "core/tools/textcommands.h"
+#include "fuzzchecks.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ void checkStatistics(std::string_view text, std::size_t cut) {
     // inside no character.
     const std::string_view first = text.substr(0, cut), second = text.substr(cut);
     const TextStatistics a = countTextStatistics(first), b = countTextStatistics(second);
-    const TextStatistics joined = countTextStatistics(std::string(first) + "\r\n" +
-                                                      std::string(second));
+    const TextStatistics joined =
+        countTextStatistics(std::string(first) + "\r\n" + std::string(second));
     TextStatistics expected;
     expected.byteLength = a.byteLength + b.byteLength + 2;
     expected.chineseChars = a.chineseChars + b.chineseChars;
@@ -93,8 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkLetterCase(text);
     checkShrinksOnce(text, removeBracketedCodes, "removing bracketed codes once is enough");
-    checkShrinksOnce(text, removeParagraphLeadingSpaces,
-                     "removing leading spaces once is enough");
+    checkShrinksOnce(text, removeParagraphLeadingSpaces, "removing leading spaces once is enough");
     checkShrinksOnce(text, removeBlankLines, "removing blank lines once is enough");
     checkHalfWidthSpaces(text);
     checkStatistics(text, cut);

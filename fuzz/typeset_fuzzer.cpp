@@ -37,8 +37,8 @@
 #include "core/engine/typesetoptions.h"
 #include "core/engine/typesetprogress.h"
 #include "core/engine/widthconversion.h"
-#include "fuzzchecks.h"
 #include "core/text/textprimitives.h"
+#include "fuzzchecks.h"
 
 namespace {
 

@@ -94,8 +94,8 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {Command::Typeset, "typeset", kTypeset},   {Command::Convert, "convert", kConvert},
-    {Command::Options, "options", kOptions},   {Command::Stats, "stats", kStats},
+    {Command::Typeset, "typeset", kTypeset},       {Command::Convert, "convert", kConvert},
+    {Command::Options, "options", kOptions},       {Command::Stats, "stats", kStats},
     {Command::Html2Text, "html2text", kHtml2Text},
 };
 

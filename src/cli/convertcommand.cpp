@@ -1,7 +1,7 @@
 #include "convertcommand.h"
 
-#include "diagnostics.h"
 #include "core/engine/scriptconversion.h"
+#include "diagnostics.h"
 #include "textjob.h"
 
 namespace lumetta::cli {

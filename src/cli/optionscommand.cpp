@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "core/text/codec.h"
 #include "diagnostics.h"
 #include "fileio.h"
 #include "optionsource.h"
-#include "core/text/codec.h"
 
 namespace lumetta::cli {
 

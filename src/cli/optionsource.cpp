@@ -5,8 +5,8 @@
 #include "core/config/configlocation.h"
 #include "core/config/inifile.h"
 #include "core/config/optionsconfig.h"
-#include "diagnostics.h"
 #include "core/text/codec.h"
+#include "diagnostics.h"
 
 namespace lumetta::cli {
 

@@ -1,8 +1,8 @@
 #include "statscommand.h"
 
 #include "core/text/codec.h"
-#include "textjob.h"
 #include "core/tools/statistics.h"
+#include "textjob.h"
 
 namespace lumetta::cli {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/batch/htmltotext.h"
+#include "core/io/atomicfile.h"
 #include "diagnostics.h"
 #include "encodingchoice.h"
 #include "fileio.h"
-#include "core/io/atomicfile.h"
 
 namespace lumetta::cli {
 

@@ -1,8 +1,8 @@
 #include "typesetcommand.h"
 
-#include "diagnostics.h"
 #include "core/engine/enginestate.h"
 #include "core/engine/typeset.h"
+#include "diagnostics.h"
 #include "optionsource.h"
 #include "terminalprogress.h"
 #include "textjob.h"

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "localwebserver.h"
 #include "app/platform/addressopener.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/quickbars.h"
+#include "localwebserver.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

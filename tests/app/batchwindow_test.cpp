@@ -1,5 +1,7 @@
 #include "app/batch/batchwindow.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -13,14 +15,12 @@
 #include <memory>
 #include <string>
 
-#include <sys/stat.h>
-
 #include "app/batch/batchfilelistview.h"
-#include "core/engine/typeset.h"
-#include "filesizelimit.h"
 #include "app/platform/addressopener.h"
 #include "app/shell/editor.h"
+#include "core/engine/typeset.h"
 #include "core/text/codec.h"
+#include "filesizelimit.h"
 #include "windowtesting.h"
 
 using namespace lumetta;
@@ -439,7 +439,8 @@ private slots:
     void aLostMergedOutputFailsTheFilesItHeld() {
         const QString pipe = inputPath("second.txt");
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QVERIFY(dropFiles(batch, {makeInput("first.txt", "甲。"), makeInput("empty.txt", ""), pipe}));
+        QVERIFY(
+            dropFiles(batch, {makeInput("first.txt", "甲。"), makeInput("empty.txt", ""), pipe}));
         mergeBox()->setChecked(true);
         ShownWindows shown;
         QStringList statesAtMessage;

@@ -72,26 +72,32 @@ void CommandsTest::menusListTheirItemsInOrder() {
         menuTitles << action->menu()->title();
         const char* expected = nullptr;
         switch (menuTitles.size()) {
-        case 1:
-            expected = "新建(&N)|打开(&O)... |打开网页(&H)...|保存(&S)|-|字体(&F)...|自动换行(&W)|"
-                       "置顶(&U)|-|退出(&X)";
-            break;
-        case 2:
-            expected = "撤销(&U)|重做(&R)|-|全文剪切(&T)|全文复制(&C)|全文替换粘贴(&P)|"
-                       "全文清空(&D)|-|按回车键缩进换行|快速隐藏编辑内容(再按则恢复)|-|"
-                       "文本替换(&F)|-|首尾签名(&Q)...";
-            break;
-        case 3:
-            expected = "执行(&G)|批量排版(&L)...|-|排版设置(&O)...|-|一键排版(&Q)|复制即排版(&N)|-|"
-                       "关闭时保存编辑现场(&S)";
-            break;
-        case 4:
-            expected = "最小化时隐藏主窗口到托盘|-|显示导航按钮|显示功能快捷栏(上)|显示功能快捷栏(下)";
-            break;
-        case 5:
-            expected = "关于&ZEMBRA VAREZIROVE...|-|访问官方网站...|参与排版软件的讨论(&C)...|捐助...|-|"
-                       "联网时检查新版本|-|恢复默认配置(&R)";
-            break;
+            case 1:
+                expected =
+                    "新建(&N)|打开(&O)... |打开网页(&H)...|保存(&S)|-|字体(&F)...|自动换行(&W)|"
+                    "置顶(&U)|-|退出(&X)";
+                break;
+            case 2:
+                expected =
+                    "撤销(&U)|重做(&R)|-|全文剪切(&T)|全文复制(&C)|全文替换粘贴(&P)|"
+                    "全文清空(&D)|-|按回车键缩进换行|快速隐藏编辑内容(再按则恢复)|-|"
+                    "文本替换(&F)|-|首尾签名(&Q)...";
+                break;
+            case 3:
+                expected =
+                    "执行(&G)|批量排版(&L)...|-|排版设置(&O)...|-|一键排版(&Q)|复制即排版(&N)|-|"
+                    "关闭时保存编辑现场(&S)";
+                break;
+            case 4:
+                expected =
+                    "最小化时隐藏主窗口到托盘|-|显示导航按钮|显示功能快捷栏(上)|显示功能快捷栏(下)";
+                break;
+            case 5:
+                expected =
+                    "关于&ZEMBRA "
+                    "VAREZIROVE...|-|访问官方网站...|参与排版软件的讨论(&C)...|捐助...|-|"
+                    "联网时检查新版本|-|恢复默认配置(&R)";
+                break;
         }
         QVERIFY2(expected, qPrintable(menuTitles.last()));
         QCOMPARE(itemsOf(action->menu()), split(expected));
@@ -101,9 +107,10 @@ void CommandsTest::menusListTheirItemsInOrder() {
     QCOMPARE(itemsOf(c.contextMenu),
              split("开始排版|-|排版小工具 >|-|剪切(&T)|复制(&C)|粘贴(&P)|删除(&D)|-|全文替换粘贴|"
                    "复制(全文操作)|剪切(全文操作)|删除(全文操作)|-|全选(&A)|-|撤销(&Z)"));
-    QCOMPARE(itemsOf(c.toolsMenu),
-             split("文字统计信息|-|生成随机字符串...|-|去掉HTML代码|去掉UBB代码|-|立即转换成繁体字|"
-                   "立即转换成简体字|-|删除段首空格|去掉空换行|去掉文中所有空格|-|大小写字母转换 >"));
+    QCOMPARE(
+        itemsOf(c.toolsMenu),
+        split("文字统计信息|-|生成随机字符串...|-|去掉HTML代码|去掉UBB代码|-|立即转换成繁体字|"
+              "立即转换成简体字|-|删除段首空格|去掉空换行|去掉文中所有空格|-|大小写字母转换 >"));
     const QMenu* letters = c.toolsMenu->actions().last()->menu();
     QCOMPARE(itemsOf(letters),
              split("[全文]大写字母→小写字母|[全文]小写字母→大写字母|[选中文字]大写字母→小写字母|"

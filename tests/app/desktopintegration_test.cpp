@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "app/desktop/triggersource.h"
-#include "core/engine/typeset.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
+#include "core/engine/typeset.h"
 #include "windowtesting.h"
 
 using namespace lumetta;
@@ -35,8 +35,8 @@ void DesktopIntegrationTest::anAddedSourceReachesTheRun() {
     QVERIFY(finished.wait(10000));
     engine::EngineState state;
     engine::SilentProgress silent;
-    const QString typeset = fromEngineText(
-        engine::typesetText(toEngineText(copied), w.options(), state, silent));
+    const QString typeset =
+        fromEngineText(engine::typesetText(toEngineText(copied), w.options(), state, silent));
     QCOMPARE(w.editor()->toPlainText(), typeset);
     QCOMPARE(QGuiApplication::clipboard()->text(), typeset);
 

@@ -1,8 +1,9 @@
+#include "app/document/document.h"
+
 #include <QtTest>
 
-#include "app/document/document.h"
-#include "filesizelimit.h"
 #include "app/shell/editor.h"
+#include "filesizelimit.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

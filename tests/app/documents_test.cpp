@@ -1,10 +1,10 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "filesizelimit.h"
 #include "app/shell/apptitle.h"
 #include "app/shell/editor.h"
 #include "app/shell/statusbar.h"
+#include "filesizelimit.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

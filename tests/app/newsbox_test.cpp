@@ -5,9 +5,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "localwebserver.h"
 #include "app/platform/addressopener.h"
 #include "app/shell/mainwindow.h"
+#include "localwebserver.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

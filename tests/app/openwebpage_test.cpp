@@ -9,9 +9,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "localwebserver.h"
 #include "app/shell/editor.h"
 #include "app/web/openwebpagewindow.h"
+#include "localwebserver.h"
 #include "windowtesting.h"
 
 using namespace lumetta::app;

@@ -2,11 +2,11 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "core/engine/typeset.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/statusbar.h"
+#include "core/engine/typeset.h"
 #include "windowtesting.h"
 
 using namespace lumetta;

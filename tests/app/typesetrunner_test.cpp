@@ -2,10 +2,10 @@
 
 #include <QtTest>
 
-#include "core/engine/typeset.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
 #include "app/shell/statusbar.h"
+#include "core/engine/typeset.h"
 #include "windowtesting.h"
 
 using namespace lumetta;
@@ -34,7 +34,8 @@ void TypesetRunnerTest::oneHolderAtATime() {
     QTRY_VERIFY(!result.isEmpty());
     engine::EngineState state;
     engine::SilentProgress silent;
-    QCOMPARE(result, fromEngineText(engine::typesetText(toEngineText(text), options, state, silent)));
+    QCOMPARE(result,
+             fromEngineText(engine::typesetText(toEngineText(text), options, state, silent)));
     QVERIFY(runner.busy());
     QCOMPARE(idle.count(), 0);
     runner.finishRun();
@@ -73,7 +74,8 @@ void TypesetRunnerTest::destroyedWhileWorkingWaitsForTheEngine() {
     bool called = false;
     {
         TypesetRunner runner;
-        runner.start(longText, engine::defaultOptions(), [&called](const QString&) { called = true; });
+        runner.start(longText, engine::defaultOptions(),
+                     [&called](const QString&) { called = true; });
     }
     // The engine finished inside the destructor; its result has no one left to go to.
     QTest::qWait(50);

@@ -12,9 +12,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/shell/mainwindow.h"
 #include "core/config/inifile.h"
 #include "core/config/optionsconfig.h"
-#include "app/shell/mainwindow.h"
 #include "core/text/codec.h"
 
 namespace lumetta::app::testing {

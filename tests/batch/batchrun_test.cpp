@@ -8,8 +8,8 @@
 
 #include "core/batch/htmltotext.h"
 #include "core/engine/typeset.h"
-#include "support/temporaryfolder.h"
 #include "core/text/codec.h"
+#include "support/temporaryfolder.h"
 
 namespace lumetta::batch {
 namespace {

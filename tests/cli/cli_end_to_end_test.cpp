@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "core/engine/typesetoptions.h"
-#include "support/temporaryfolder.h"
 #include "core/tools/statistics.h"
+#include "support/temporaryfolder.h"
 
 extern char** environ;
 

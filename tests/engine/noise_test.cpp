@@ -82,8 +82,9 @@ TEST(EndsInHalfWidth, AsksForTheLastCharacter) {
 // Random lines over bytes that make every kind of character and stray byte, judged against
 // a walk over the characters from the front.
 TEST(TrailingNoise, AgreesWithAWalkFromTheFrontOnRandomLines) {
-    const std::string pieces[] = {"a", " ", "0", "\x81", "\xA1", "\xA1\xA1", "\xD5\x66",
-                                  "\x81\x30", "\xB0\xA1", "\x80", "\xFF", std::string(1, '\0')};
+    const std::string pieces[] = {"a",        " ",        "0",        "\x81",
+                                  "\xA1",     "\xA1\xA1", "\xD5\x66", "\x81\x30",
+                                  "\xB0\xA1", "\x80",     "\xFF",     std::string(1, '\0')};
     std::mt19937 random(7);
     for (int round = 0; round < 20000; ++round) {
         std::string line;

@@ -221,12 +221,14 @@ TEST(RepairPunctuation, AgreesWithTheStepsOneAfterTheOther) {
     // Random lines over the marks, the characters around them, a stray lead byte and DEL, the
     // two bytes of ． apart, and a four-byte character.
     const std::string_view pieces[] = {
-        ".",        "\xA1\xAD", "\xA1\xA3", ",",        "\xA3\xAC", "(",
-        ")",        "<",        ">",        "?",        "!",        ":",
-        ";",        "'",        "\"",       "\xA1\xB0", "\xA1\xB1", "\xA1\xAE",
-        "\xA1\xAF", "\xA3\xA2", "\xA3\xA7", "a",        " ",        "\xD6\xD0",
-        "\xA1\xA1", "\x81",     "\x7F",     "\xA3\xAE", "0",        "\xA3",
-        "\xAE",     "\x81\x30\x81\x30",
+        ".",        "\xA1\xAD", "\xA1\xA3", ",",
+        "\xA3\xAC", "(",        ")",        "<",
+        ">",        "?",        "!",        ":",
+        ";",        "'",        "\"",       "\xA1\xB0",
+        "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2",
+        "\xA3\xA7", "a",        " ",        "\xD6\xD0",
+        "\xA1\xA1", "\x81",     "\x7F",     "\xA3\xAE",
+        "0",        "\xA3",     "\xAE",     "\x81\x30\x81\x30",
     };  // … 。 ， “ ” ‘ ’ ＂ ＇ 中 　 ．
     for (unsigned seed = 0; seed < 20000; ++seed) {
         std::mt19937 random(seed);

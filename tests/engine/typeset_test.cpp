@@ -57,15 +57,17 @@ TEST(TypesetText, ArrangesParagraphs) {
     keepBreaksUntrimmed.trimParagraphs = false;
     TypesetOptions asciiIndent = defaults;
     asciiIndent.fullWidthIndent = false;
-    TypesetOptions noIndentBlank = withFlags({&TypesetOptions::fixLineBreaks,
-                                              &TypesetOptions::blankLineBetween,
-                                              &TypesetOptions::indentBlankLines});
+    TypesetOptions noIndentBlank =
+        withFlags({&TypesetOptions::fixLineBreaks, &TypesetOptions::blankLineBetween,
+                   &TypesetOptions::indentBlankLines});
     TypesetOptions keepBreaksOneBlank = keepBreaks;
     keepBreaksOneBlank.blankLineBetween = true;
 
     const Case cases[] = {
         {"all off: only spaces normalised, tabs and trailing breaks removed", TypesetOptions{},
-         "a\tb\xA3\xA0" "c\xAA\xA5\r\n \r\n\r\n", "ab" + kIdeo + "c" + kIdeo + "\r\n "},
+         "a\tb\xA3\xA0"
+         "c\xAA\xA5\r\n \r\n\r\n",
+         "ab" + kIdeo + "c" + kIdeo + "\r\n "},
         {"defaults trim, indent and drop blank lines", defaults,
          " " + kZhong + " \r\n\r\n  \r\n" + kIdeo + kWen + "\r\n",
          kIndent + kZhong + "\r\n" + kIndent + kWen},
@@ -78,11 +80,11 @@ TEST(TypesetText, ArrangesParagraphs) {
         {"no indentation keeps blank lines empty", noIndentBlank, kZhong + "\r\n" + kWen,
          kZhong + "\r\n\r\n" + kWen},
         {"line breaks kept: a blank line becomes the indentation", keepBreaks,
-         kZhong + "\r\n\r\n" + kWen + "\r\n\r\n", kIndent + kZhong + "\r\n" + kIndent +
-         "\r\n" + kIndent + kWen},
+         kZhong + "\r\n\r\n" + kWen + "\r\n\r\n",
+         kIndent + kZhong + "\r\n" + kIndent + "\r\n" + kIndent + kWen},
         {"line breaks kept, untrimmed: the blank line keeps its spaces", keepBreaksUntrimmed,
-         kZhong + "\r\n  \r\n" + kWen, kIndent + kZhong + "\r\n" + kIndent + "  \r\n" + kIndent +
-         kWen},
+         kZhong + "\r\n  \r\n" + kWen,
+         kIndent + kZhong + "\r\n" + kIndent + "  \r\n" + kIndent + kWen},
         {"tail clean-up repeats until nothing is left to remove", keepBreaksOneBlank,
          kZhong + "\r\n", kIndent + kZhong},
         {"ASCII indentation", asciiIndent, kZhong, "    " + kZhong},
@@ -91,14 +93,14 @@ TEST(TypesetText, ArrangesParagraphs) {
         {"lone LF stays inside the line", defaults, kZhong + "\n" + kWen,
          kIndent + kZhong + "\n" + kWen},
         {"a tab between CR and LF goes, and the two break the line", defaults,
-         kZhong + "\r\t\t\n" + kWen + "\r\t" + kZhong, kIndent + kZhong + "\r\n" + kIndent + kWen +
-         "\r" + kZhong},
-        {"special spaces count as spaces", defaults,
-         "\xA3\xA0\r\n\xAA\xA5" + kZhong + "\t\xA3\xA0", kIndent + kZhong},
+         kZhong + "\r\t\t\n" + kWen + "\r\t" + kZhong,
+         kIndent + kZhong + "\r\n" + kIndent + kWen + "\r" + kZhong},
+        {"special spaces count as spaces", defaults, "\xA3\xA0\r\n\xAA\xA5" + kZhong + "\t\xA3\xA0",
+         kIndent + kZhong},
         {"the empty text stays empty", defaults, "", ""},
         {"the empty text stays empty with line breaks kept", keepBreaks, "", ""},
-        {"a tab never joins a stray byte into a character", TypesetOptions{},
-         "\xAA\t\xA5", "\xAA\xA5"},
+        {"a tab never joins a stray byte into a character", TypesetOptions{}, "\xAA\t\xA5",
+         "\xAA\xA5"},
         {"A3 A0 across two characters is no space", TypesetOptions{}, "\t\xB0\xA3\xA0",
          "\xB0\xA3\xA0"},
         {"bad bytes pass through", defaults, std::string("\x80\xFF\x81\0x", 5),
@@ -126,14 +128,14 @@ TEST(TypesetText, RemovesNoiseBeforeTheMainPass) {
 }
 
 TEST(TypesetText, IsIdempotentForTheDefaults) {
-    const std::string input = "  " + kZhong + kWen + " \r\n\r\n\t" + kWen + "\r\n   \r\n" +
-                              kIdeo + kZhong + "abc" + kIdeo + "\r\n\r\n";
+    const std::string input = "  " + kZhong + kWen + " \r\n\r\n\t" + kWen + "\r\n   \r\n" + kIdeo +
+                              kZhong + "abc" + kIdeo + "\r\n\r\n";
     for (TypesetOptions options : {defaultOptions(), [] {
-             TypesetOptions o = defaultOptions();
-             o.blankLineBetween = true;
-             o.indentBlankLines = true;
-             return o;
-         }()}) {
+                                       TypesetOptions o = defaultOptions();
+                                       o.blankLineBetween = true;
+                                       o.indentBlankLines = true;
+                                       return o;
+                                   }()}) {
         const std::string once = typeset(input, options);
         EXPECT_EQ(typeset(once, options), once);
     }
@@ -142,7 +144,9 @@ TEST(TypesetText, IsIdempotentForTheDefaults) {
 // Records what the engine reports, one entry per call.
 class RecordingProgress : public TypesetProgress {
 public:
-    void stage(std::string_view caption) override { calls.push_back("stage" + std::string(caption)); }
+    void stage(std::string_view caption) override {
+        calls.push_back("stage" + std::string(caption));
+    }
     void hideDisplay() override { calls.push_back("hide"); }
     void advance() override { ++advances; }
     void restart() override { calls.push_back("restart@" + std::to_string(advances)); }
@@ -167,8 +171,8 @@ TEST(TypesetText, ReportsProgressInAbout200Steps) {
         bool hidden;
         int advances;
     } cases[] = {
-        {199, false, true, 199}, {200, false, false, 200}, {400, false, false, 200},
-        {401, false, false, 200}, {400, true, false, 400}, {0, false, true, 0},
+        {199, false, true, 199},  {200, false, false, 200}, {400, false, false, 200},
+        {401, false, false, 200}, {400, true, false, 400},  {0, false, true, 0},
     };
     for (const ProgressCase& c : cases) {
         TypesetOptions options = defaultOptions();
@@ -277,14 +281,48 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
 // quote pairing and the signatures carry over.
 TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
     const std::string_view pieces[] = {
-        "\r\n",     "\r\n",     "\r",        "\n",        "\t",        " ",
-        "    ",     "\xA1\xA1", "\xA3\xA0", "\xAA\xA5", "a",        "Q",
-        ".",        "...",      ",",        "!",        ":",        "'",
-        "\"",       "(",        "<<",       ">>",       "\xA1\xA3", "\xA3\xAC",
-        "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2", "\xA3\xAE",
-        "\xA1\xAD", "\xD6\xD0", "\xD5\x66", "\x81",     "\x80",     "\xFF",
-        std::string_view("\0", 1), "\x7F",   "7",        "\x81\x30\x81\x30",
-        kParagraphMark, kIndentMark,
+        "\r\n",
+        "\r\n",
+        "\r",
+        "\n",
+        "\t",
+        " ",
+        "    ",
+        "\xA1\xA1",
+        "\xA3\xA0",
+        "\xAA\xA5",
+        "a",
+        "Q",
+        ".",
+        "...",
+        ",",
+        "!",
+        ":",
+        "'",
+        "\"",
+        "(",
+        "<<",
+        ">>",
+        "\xA1\xA3",
+        "\xA3\xAC",
+        "\xA1\xB0",
+        "\xA1\xB1",
+        "\xA1\xAE",
+        "\xA1\xAF",
+        "\xA3\xA2",
+        "\xA3\xAE",
+        "\xA1\xAD",
+        "\xD6\xD0",
+        "\xD5\x66",
+        "\x81",
+        "\x80",
+        "\xFF",
+        std::string_view("\0", 1),
+        "\x7F",
+        "7",
+        "\x81\x30\x81\x30",
+        kParagraphMark,
+        kIndentMark,
     };  // 。 ， “ ” ‘ ’ ＂ ． … 中 and a traditional character whose trail byte is "f"
     bool TypesetOptions::*const switches[] = {
         &TypesetOptions::fullWidthIndent,    &TypesetOptions::indentParagraphs,
@@ -348,8 +386,8 @@ TEST(TypesetText, ReplacesTheSignaturesItInsertedLast) {
     EngineState restarted;  // a new process knows no signatures and adds a second pair
     restarted.clock = state.clock;
     EXPECT_EQ(typesetText(once, options, restarted, progress),
-              "2010\r\n" + kIndent + "2009\r\n" + kIndent + kZhong + "\r\n" + kIndent +
-                  "T1\r\n" + kIndent + "T2\r\nT1\r\nT2");
+              "2010\r\n" + kIndent + "2009\r\n" + kIndent + kZhong + "\r\n" + kIndent + "T1\r\n" +
+                  kIndent + "T2\r\nT1\r\nT2");
 }
 
 }  // namespace

@@ -46,10 +46,29 @@ TEST(ConvertToFullWidth, MakesEveryAsciiCharacterTwoBytes) {
 // characters, which must not be taken apart or glued to their neighbours.
 TEST(ConvertWidths, EqualsTheConversionsInTurnOnRandomLines) {
     const std::string_view pieces[] = {
-        "\xA3\xC1", "\xA1\xA1", "\xA1\xA3", "\xA1\xB0", "\xA1\xAE", "\xA1\xAA", "\xA3\xAE",
-        "\xA1\xE7", "\xA3\xA4", "\xB0\xA1", "\xD5\x66", "\x81\x30\x81\x30", "\x81",
-        "\x80",     "\xFF",     "\xA3",     "a",        "7",        " ",        "~",
-        "\t",       "\x7F",     std::string_view("\0", 1),
+        "\xA3\xC1",
+        "\xA1\xA1",
+        "\xA1\xA3",
+        "\xA1\xB0",
+        "\xA1\xAE",
+        "\xA1\xAA",
+        "\xA3\xAE",
+        "\xA1\xE7",
+        "\xA3\xA4",
+        "\xB0\xA1",
+        "\xD5\x66",
+        "\x81\x30\x81\x30",
+        "\x81",
+        "\x80",
+        "\xFF",
+        "\xA3",
+        "a",
+        "7",
+        " ",
+        "~",
+        "\t",
+        "\x7F",
+        std::string_view("\0", 1),
     };
     std::mt19937 random(11);
     std::string out = "left over from the line before";

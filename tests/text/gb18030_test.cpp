@@ -22,15 +22,15 @@ TEST(CharLength, FollowsTheStructureOfGb18030) {
         std::size_t expected;
     } cases[] = {
         {"A", 1},
-        {"\xB0\xA1", 2},              // 啊
-        {"\xD5\x66", 2},              // a trail byte in the ASCII range
-        {"\xA3\xA0", 2},              // user-defined codes are characters
-        {"\x81\x30\x81\x30", 4},      // four-byte form
-        {"\x81\x30\x81", 1},          // cut four-byte form: stray lead byte
-        {"\x81", 1},                  // lone lead byte at the end
-        {"\x80\x41", 1},              // 0x80 is no lead byte
-        {"\xFF\xA1", 1},              // 0xFF neither
-        {"\xB0\x0D", 1},              // CR never completes a character
+        {"\xB0\xA1", 2},          // 啊
+        {"\xD5\x66", 2},          // a trail byte in the ASCII range
+        {"\xA3\xA0", 2},          // user-defined codes are characters
+        {"\x81\x30\x81\x30", 4},  // four-byte form
+        {"\x81\x30\x81", 1},      // cut four-byte form: stray lead byte
+        {"\x81", 1},              // lone lead byte at the end
+        {"\x80\x41", 1},          // 0x80 is no lead byte
+        {"\xFF\xA1", 1},          // 0xFF neither
+        {"\xB0\x0D", 1},          // CR never completes a character
         {std::string("\xB0\x00", 2), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(charLength(c.text, 0), c.expected) << c.text;
@@ -38,7 +38,7 @@ TEST(CharLength, FollowsTheStructureOfGb18030) {
 
 TEST(CharStartChecker, AgreesWithAWalkFromTheFront) {
     const std::string texts[] = {
-        "\xB0\xA1\xB1\xB1",                          // 啊北: "”" lies across the two
+        "\xB0\xA1\xB1\xB1",  // 啊北: "”" lies across the two
         "ab\xB0\xA1 \xD5\x66\x66.\x81\x30\x81\x30\xA1",
         "\xA1\xA1\xA1\xA1\xA1\xA1\xA1",
         "\x81\x30\x81\x30\x30\x81\x30\x81\x30",

@@ -21,11 +21,15 @@ TEST(Find, MatchesWholeCharactersOnly) {
         {"abc", "x", 1, -1, -1},
         {"abc", "", 1, -1, -1},
         {"", "a", 1, -1, -1},
-        {"\xB0\xA1\xB1\xB1", "\xA1\xB1", 1, -1, -1},           // "”" across 啊北
-        {"\xB0\xA1\xA1\xB1", "\xA1\xB1", 1, 3, 3},             // 啊” holds it
-        {"\xD5\x66" "f", "f", 1, 3, 3},                         // trail byte 0x66 is no "f"
-        {"\x81\x30\x81\x30" "0", "0", 1, 5, 5},                 // digits inside a character
-        {"\xA1\xA1\xA1\xA1\xA1", "\xA1\xA1", 1, 1, 3},          // stray last byte
+        {"\xB0\xA1\xB1\xB1", "\xA1\xB1", 1, -1, -1},  // "”" across 啊北
+        {"\xB0\xA1\xA1\xB1", "\xA1\xB1", 1, 3, 3},    // 啊” holds it
+        {"\xD5\x66"
+         "f",
+         "f", 1, 3, 3},  // trail byte 0x66 is no "f"
+        {"\x81\x30\x81\x30"
+         "0",
+         "0", 1, 5, 5},                                 // digits inside a character
+        {"\xA1\xA1\xA1\xA1\xA1", "\xA1\xA1", 1, 1, 3},  // stray last byte
         {"x\xA1\xA1\xA1\xA1\xA1", "\xA1\xA1", 3, 4, 4},
     };
     for (const Case& c : cases) {
@@ -38,9 +42,9 @@ TEST(replaceAll, LeftToRightWithoutRescanning) {
     struct Case {
         std::string text, pattern, replacement, expected;
     } cases[] = {
-        {"aaaa", "aa", "a", "aa"},                 // replacements are not scanned again
-        {"aaa", "aa", "b", "ba"},                  // non-overlapping, from the left
-        {"a\tb\t", "\t", "", "ab"},                // an empty replacement deletes
+        {"aaaa", "aa", "a", "aa"},   // replacements are not scanned again
+        {"aaa", "aa", "b", "ba"},    // non-overlapping, from the left
+        {"a\tb\t", "\t", "", "ab"},  // an empty replacement deletes
         {"abc", "", "x", "abc"},
         {"\xB0\xA1\xB1\xB1", "\xA1\xB1", "\"", "\xB0\xA1\xB1\xB1"},
         {"\xA3\xA0x\xA3\xA0", "\xA3\xA0", "\xA1\xA1", "\xA1\xA1x\xA1\xA1"},
@@ -75,8 +79,8 @@ TEST(Find, EqualsACharacterWalkOnRandomTexts) {
             std::vector<long long> found;
             for (long long at = find(text, pattern); at != -1; at = find(text, pattern, at + 1))
                 found.push_back(at);
-            ASSERT_EQ(found, walked) << testing::PrintToString(text) << " / "
-                                     << testing::PrintToString(pattern);
+            ASSERT_EQ(found, walked)
+                << testing::PrintToString(text) << " / " << testing::PrintToString(pattern);
             ASSERT_EQ(findLast(text, pattern), walked.empty() ? -1 : walked.back());
         }
     }
@@ -122,7 +126,8 @@ TEST(LineSplitter, SplitsAtEveryCrLfOnly) {
         {"a\r\n", {"a", ""}},
         {"\r\n\r\n", {"", "", ""}},
         {"a\nb\rc\r\r\nd\n\r\n", {"a\nb\rc\r", "d\n", ""}},
-        {"0123456789abcdef\r\n0123456789abcdef\r\n\r", {"0123456789abcdef", "0123456789abcdef", "\r"}},
+        {"0123456789abcdef\r\n0123456789abcdef\r\n\r",
+         {"0123456789abcdef", "0123456789abcdef", "\r"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;

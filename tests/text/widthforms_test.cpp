@@ -47,7 +47,9 @@ TEST(WidthForms, HalfWidthKeepsEverythingOutsideThePairs) {
          "A\x80"},                  // stray bytes around Ａ
         {"\xA3\xC1\xA3", "A\xA3"},  // a lone lead byte at the end
         // What follows a narrowed character moves up whole, four-byte characters too.
-        {"\xA3\xC1\x81\x30\x81\x30\xBA\xBA\xA3\xC1", "A\x81\x30\x81\x30\xBA\xBA" "A"},
+        {"\xA3\xC1\x81\x30\x81\x30\xBA\xBA\xA3\xC1",
+         "A\x81\x30\x81\x30\xBA\xBA"
+         "A"},
     };
     for (const Case& c : cases) EXPECT_EQ(halfWidthForms(c.text), c.expected) << c.text;
 }

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "core/batch/batchmessages.h"
 #include "app/batch/filestepcounter.h"
 #include "app/shell/placement.h"
+#include "core/batch/batchmessages.h"
 
 namespace lumetta::app {
 

@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-#include "core/batch/batchrun.h"
 #include "app/batch/filestepcounter.h"
+#include "core/batch/batchrun.h"
 #include "core/engine/enginestate.h"
 
 class QThread;

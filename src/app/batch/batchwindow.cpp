@@ -13,17 +13,17 @@
 #include <chrono>
 
 #include "app/batch/batchfilelistview.h"
-#include "core/batch/batchmessages.h"
 #include "app/batch/batchprogressarea.h"
 #include "app/batch/batchrunner.h"
 #include "app/batch/filesystemnames.h"
-#include "core/batch/outputfolder.h"
-#include "core/config/configlocation.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/droppedfiles.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/placement.h"
 #include "app/typesetting/typesetrunner.h"
+#include "core/batch/batchmessages.h"
+#include "core/batch/outputfolder.h"
+#include "core/config/configlocation.h"
 
 namespace lumetta::app {
 

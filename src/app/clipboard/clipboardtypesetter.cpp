@@ -74,7 +74,8 @@ void ClipboardTypesetter::typesetClipboardNow() {
     }
     typeset(clipboardText(), [this](bool started) {
         if (started)
-            m_target.showBalloon(QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
+            m_target.showBalloon(
+                QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));
     });
 }
 

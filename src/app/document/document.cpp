@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/document/textfile.h"
-#include "core/document/textlength.h"
 #include "app/shell/backgroundwork.h"
 #include "app/shell/editor.h"
+#include "core/document/textlength.h"
 
 namespace lumetta::app {
 
@@ -93,7 +93,10 @@ void Document::replaceText(const QString& text, std::function<void()> then) {
     m_editor->replaceTextInSteps(text, [this, text, then = std::move(then)] {
         const bool large = std::max<std::size_t>(text.size(), m_history.text().size()) >= kLongEdit;
         record(
-            large, [this, text] { return document::TextEdit{0, m_history.text(), toU16(text)}; },
+            large,
+            [this, text] {
+                return document::TextEdit{0, m_history.text(), toU16(text)};
+            },
             then);
     });
 }

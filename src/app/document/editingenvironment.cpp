@@ -4,9 +4,9 @@
 #include <QTemporaryFile>
 
 #include "app/document/document.h"
-#include "core/io/atomicfile.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
+#include "core/io/atomicfile.h"
 
 namespace lumetta::app {
 

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "core/io/atomicfile.h"
 #include "app/shell/enginetext.h"
+#include "core/io/atomicfile.h"
 
 namespace lumetta::app {
 

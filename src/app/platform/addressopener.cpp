@@ -1,7 +1,6 @@
 #include "app/platform/addressopener.h"
 
 #include <QDesktopServices>
-
 #include <utility>
 
 namespace lumetta::platform {

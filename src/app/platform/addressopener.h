@@ -4,7 +4,6 @@
 // can put a recorder in place and no test ever starts a browser.
 
 #include <QUrl>
-
 #include <functional>
 
 namespace lumetta::platform {

@@ -17,7 +17,7 @@ struct Commands {
     // "文件(&F)"
     QAction* newDocument;   // "新建(&N)", Ctrl+N, also the toolbar's "新建"
     QAction* openDocument;  // "打开(&O)... ", Ctrl+O, also the toolbar's "打开"
-    QAction* openWebPage;   // "打开网页(&H)...", also the toolbar's "网页": the open-web-page window
+    QAction* openWebPage;  // "打开网页(&H)...", also the toolbar's "网页": the open-web-page window
     QAction* saveDocument;  // "保存(&S)", Ctrl+S, also the toolbar's "保存"
     QAction* font;          // "字体(&F)..."
     QAction* wordWrap;      // "自动换行(&W)", ticked at start

@@ -1,7 +1,6 @@
 // MainWindow's configuration family: reading config.ini into the window at start-up, writing
 // it back at exit, restoring the defaults and, through the document, keeping the editor's
 // text between sessions.
-#include "core/config/optionsconfig.h"
 #include "app/desktop/desktopintegration.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/apptitle.h"
@@ -10,6 +9,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/quickbars.h"
 #include "app/shell/statusbar.h"
+#include "core/config/optionsconfig.h"
 
 namespace lumetta::app {
 
@@ -78,8 +78,8 @@ config::AppSettings MainWindow::currentSettings() const {
 void MainWindow::saveConfiguration() {
     config::AppSettings s = currentSettings();
     if (m_options.saveEditorState)
-        m_document->saveEnvironment(
-            QString::fromStdString(m_config.path().parent_path().string()), s.editing);
+        m_document->saveEnvironment(QString::fromStdString(m_config.path().parent_path().string()),
+                                    s.editing);
     m_config.update([&s](config::IniFile& file) { config::writeAppSettings(file, s); });
     reportConfigError();
 }

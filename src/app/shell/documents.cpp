@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QStyle>
 
-#include "core/document/suggestfilename.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/apptitle.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/statusbar.h"
+#include "core/document/suggestfilename.h"
 
 namespace lumetta::app {
 
@@ -24,8 +24,7 @@ const QString kFileFilter = QStringLiteral("文本文件（*.txt） (*.txt)");
 void MainWindow::connectDocument() {
     m_document = new Document(m_editor, this);
     connect(m_editor, &Editor::textEdited, m_document, &Document::recordEdit);
-    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, m_document,
-            &Document::noteSelection);
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, m_document, &Document::noteSelection);
     connect(m_editor, &QPlainTextEdit::selectionChanged, m_document, &Document::noteSelection);
     connect(m_editor, &Editor::filesDropped, this, &MainWindow::dropFiles);
     connect(m_commands.newDocument, &QAction::triggered, this, &MainWindow::newDocument);

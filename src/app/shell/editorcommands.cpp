@@ -7,12 +7,12 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "app/clipboard/ownclipboard.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindow.h"
-#include "app/clipboard/ownclipboard.h"
 
 namespace lumetta::app {
 

@@ -7,7 +7,6 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/batch/batchwindow.h"
-#include "core/config/configlocation.h"
 #include "app/desktop/desktopintegration.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/appicon.h"
@@ -20,6 +19,7 @@
 #include "app/typesetting/typesetrunner.h"
 #include "app/web/newsbox.h"
 #include "app/web/newsbrowser.h"
+#include "core/config/configlocation.h"
 
 namespace lumetta::app {
 
@@ -280,8 +280,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         // A save that did not happen keeps the window open: the text must not vanish. A long
         // text still being written closes the window once it is in its file.
-        const auto saved =
-            answer == QMessageBox::Yes ? trySave() : Document::SaveResult::Saved;
+        const auto saved = answer == QMessageBox::Yes ? trySave() : Document::SaveResult::Saved;
         if (saved == Document::SaveResult::Pending) whenSaved([this] { close(); });
         if (answer == QMessageBox::Cancel || saved != Document::SaveResult::Saved) {
             event->ignore();

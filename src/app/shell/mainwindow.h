@@ -19,14 +19,13 @@
 #include <memory>
 
 #include "app/clipboard/clipboardtypesetter.h"
-#include "core/config/appsettings.h"
 #include "app/document/document.h"
-#include "core/engine/typesetoptions.h"
 #include "app/shell/commands.h"
 #include "app/shell/configfile.h"
-#include "core/tools/textcommands.h"
 #include "app/typesetting/afterrun.h"
-
+#include "core/config/appsettings.h"
+#include "core/engine/typesetoptions.h"
+#include "core/tools/textcommands.h"
 
 namespace lumetta::app {
 
@@ -214,7 +213,7 @@ private:
     QSize m_sizeCache;
     Document* m_document = nullptr;
 
-    QString m_coverText;      // what quick hide swaps with the editor's text
+    QString m_coverText;  // what quick hide swaps with the editor's text
     ClipboardTypesetter* m_clipboardTypesetter = nullptr;
     DesktopIntegration* m_desktop = nullptr;
     bool engineBusy() const;

@@ -3,7 +3,6 @@
 // of copy-to-typeset, and syncOptionControls, which makes all of them show the options in force.
 #include <QCursor>
 
-#include "core/config/appsettings.h"
 #include "app/dialogs/optionsdialog.h"
 #include "app/dialogs/signaturedialog.h"
 #include "app/shell/alwaysontop.h"
@@ -11,6 +10,7 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/quickbars.h"
 #include "app/web/mousebuttonaction.h"
+#include "core/config/appsettings.h"
 
 namespace lumetta::app {
 

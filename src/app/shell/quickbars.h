@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "core/engine/typesetoptions.h"
 #include "app/shell/mainwindowlayout.h"
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::app {
 

@@ -2,8 +2,6 @@
 // rewrite the editor's text without typesetting it. The rewriting itself is the core's.
 #include <QCursor>
 
-#include "core/batch/htmltotext.h"
-#include "core/engine/scriptconversion.h"
 #include "app/shell/backgroundwork.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
@@ -12,6 +10,8 @@
 #include "app/shell/statusbar.h"
 #include "app/tools/randomstringwindow.h"
 #include "app/tools/statisticswindow.h"
+#include "core/batch/htmltotext.h"
+#include "core/engine/scriptconversion.h"
 #include "core/tools/textcommands.h"
 
 namespace lumetta::app {

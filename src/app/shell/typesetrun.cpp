@@ -5,15 +5,15 @@
 #include <QGuiApplication>
 #include <QToolTip>
 
-#include "core/engine/typeset.h"
+#include "app/clipboard/ownclipboard.h"
+#include "app/desktop/desktopintegration.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindow.h"
-#include "app/clipboard/ownclipboard.h"
 #include "app/shell/statusbar.h"
-#include "app/desktop/desktopintegration.h"
 #include "app/typesetting/typesetrunner.h"
+#include "core/engine/typeset.h"
 
 namespace lumetta::app {
 

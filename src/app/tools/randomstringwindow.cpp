@@ -14,8 +14,8 @@
 #include <chrono>
 #include <random>
 
-#include "app/shell/alwaysontop.h"
 #include "app/clipboard/ownclipboard.h"
+#include "app/shell/alwaysontop.h"
 #include "core/tools/randomstrings.h"
 
 namespace lumetta::app {

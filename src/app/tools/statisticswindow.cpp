@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/clipboard/ownclipboard.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/enginetext.h"
-#include "app/clipboard/ownclipboard.h"
 #include "core/tools/statistics.h"
 
 namespace lumetta::app {

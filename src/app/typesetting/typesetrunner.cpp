@@ -3,8 +3,8 @@
 #include <QThread>
 #include <utility>
 
-#include "core/engine/typeset.h"
 #include "app/shell/enginetext.h"
+#include "core/engine/typeset.h"
 
 namespace lumetta::app {
 
@@ -37,8 +37,7 @@ void TypesetRunner::start(const QString& text, const engine::TypesetOptions& opt
         const std::string result =
             engine::typesetText(toEngineText(text), options, m_engineState, m_progress);
         QMetaObject::invokeMethod(
-            this,
-            [resultReady, typeset = fromEngineText(result)] { resultReady(typeset); },
+            this, [resultReady, typeset = fromEngineText(result)] { resultReady(typeset); },
             Qt::QueuedConnection);
     });
     m_worker->start();

@@ -8,10 +8,10 @@
 #include <QString>
 #include <functional>
 
-#include "core/engine/enginestate.h"
-#include "core/engine/typesetoptions.h"
 #include "app/typesetting/enginelease.h"
 #include "app/typesetting/progressreporter.h"
+#include "core/engine/enginestate.h"
+#include "core/engine/typesetoptions.h"
 
 class QThread;
 

@@ -6,9 +6,9 @@
 
 #include "app/platform/addressopener.h"
 #include "app/shell/alwaysontop.h"
+#include "app/web/webpage.h"
 #include "core/text/codec.h"
 #include "core/web/pagetitle.h"
-#include "app/web/webpage.h"
 
 namespace lumetta::app {
 

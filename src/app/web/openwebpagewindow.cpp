@@ -13,9 +13,9 @@
 
 #include "app/shell/alwaysontop.h"
 #include "app/shell/enginetext.h"
+#include "app/web/webpage.h"
 #include "core/text/codec.h"
 #include "core/web/pagetext.h"
-#include "app/web/webpage.h"
 
 namespace lumetta::app {
 

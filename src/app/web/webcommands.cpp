@@ -2,17 +2,17 @@
 // about window, the links to the product's site and the support dialog.
 #include <QTextBrowser>
 
-#include "core/config/optionsconfig.h"
 #include "app/dialogs/supportdialog.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/mainwindow.h"
 #include "app/web/aboutwindow.h"
-#include "core/web/machinecode.h"
 #include "app/web/machineidentity.h"
 #include "app/web/mousebuttonaction.h"
 #include "app/web/newsbox.h"
 #include "app/web/openwebpagewindow.h"
 #include "app/web/sitelinks.h"
+#include "core/config/optionsconfig.h"
+#include "core/web/machinecode.h"
 
 namespace lumetta::app {
 

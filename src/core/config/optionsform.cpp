@@ -58,8 +58,7 @@ void loadOptionsIntoDialog(const engine::TypesetOptions& o, OptionsForm& f) {
     f.minimize.checked = o.minimizeAfterRun;
 }
 
-engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f,
-                                             engine::TypesetOptions o) {
+engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f, engine::TypesetOptions o) {
     o.trimParagraphs = f.trim.checked;
     o.indentParagraphs = f.indent.checked;
     o.fullWidthIndent = f.fullWidth.checked;
@@ -103,8 +102,12 @@ void paragraphsClicked(OptionsForm& f) {
         f.noBlankLine.checked = true;
 }
 
-void copyAfterClicked(OptionsForm& f) { f.cutAfter.checked = false; }
+void copyAfterClicked(OptionsForm& f) {
+    f.cutAfter.checked = false;
+}
 
-void cutAfterClicked(OptionsForm& f) { f.copyAfter.checked = false; }
+void cutAfterClicked(OptionsForm& f) {
+    f.copyAfter.checked = false;
+}
 
 }  // namespace lumetta::config

@@ -16,12 +16,12 @@ struct Choice {
 
 struct OptionsForm {
     // "空格"
-    Choice trim;        // 选择框1 "删除段首尾空格"
-    Choice indent;      // 选择框2 "增加段首缩进空格"
-    Choice fullWidth;   // 单选框1 "全角"
-    Choice halfWidth;   // 单选框2 "半角"
+    Choice trim;       // 选择框1 "删除段首尾空格"
+    Choice indent;     // 选择框2 "增加段首缩进空格"
+    Choice fullWidth;  // 单选框1 "全角"
+    Choice halfWidth;  // 单选框2 "半角"
     // "段落"
-    Choice paragraphs;  // 选择框3 "删除空段落"
+    Choice paragraphs;     // 选择框3 "删除空段落"
     Choice noBlankLine;    // 单选框3 "段落之间无空行"
     Choice oneBlankLine;   // 单选框4 "段落之间空一行"
     Choice twoBlankLines;  // 单选框5 "段落之间空两行"
@@ -55,7 +55,7 @@ void loadOptionsIntoDialog(const engine::TypesetOptions& options, OptionsForm& f
 
 // The options the form stands for; fields the dialog does not show are taken from `current`.
 engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& form,
-                                             engine::TypesetOptions current);
+                                              engine::TypesetOptions current);
 
 // The interlocks, each after the named check box's tick has changed.
 void indentationClicked(OptionsForm& form, const engine::TypesetOptions& options);

@@ -24,7 +24,6 @@ struct Replacement {
     std::string_view replacement;
 };
 
-
 // After the runs of dots: two full stops make an ellipsis, and one after an ellipsis goes.
 constexpr Replacement kFullStopRepairs[] = {
     {"\xA1\xA3\xA1\xA3", "\xA1\xAD\xA1\xAD"},  // 。。 to ……

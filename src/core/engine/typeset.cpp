@@ -9,9 +9,9 @@
 #include "core/engine/scriptconversion.h"
 #include "core/engine/signatures.h"
 #include "core/engine/widthconversion.h"
+#include "core/memory/hugepages.h"
 #include "core/text/bytebuffer.h"
 #include "core/text/gb18030.h"
-#include "core/memory/hugepages.h"
 #include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
@@ -93,9 +93,9 @@ private:
         unsigned char specialPair = 0;
         for (std::size_t pos = 1; pos < size; ++pos) {
             tab |= static_cast<unsigned char>(bytes[pos] == '\t');
-            specialPair |= static_cast<unsigned char>(
-                ((bytes[pos - 1] == 0xA3) & (bytes[pos] == 0xA0)) |
-                ((bytes[pos - 1] == 0xAA) & (bytes[pos] == 0xA5)));
+            specialPair |=
+                static_cast<unsigned char>(((bytes[pos - 1] == 0xA3) & (bytes[pos] == 0xA0)) |
+                                           ((bytes[pos - 1] == 0xAA) & (bytes[pos] == 0xA5)));
         }
         return {tab != 0, specialPair != 0};
     }

@@ -12,7 +12,7 @@
 
 namespace lumetta::engine {
 
-std::string typesetText(std::string_view input, const TypesetOptions& options,
-                        EngineState& state, TypesetProgress& progress, bool batchMode = false);
+std::string typesetText(std::string_view input, const TypesetOptions& options, EngineState& state,
+                        TypesetProgress& progress, bool batchMode = false);
 
 }  // namespace lumetta::engine

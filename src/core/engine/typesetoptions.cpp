@@ -48,7 +48,9 @@ TypesetOptions defaultOptions(const TypesetOptions& current) {
     return options;
 }
 
-std::span<const OptionFlag> optionFlags() { return kFlags; }
+std::span<const OptionFlag> optionFlags() {
+    return kFlags;
+}
 
 const OptionFlag* findOptionFlag(std::string_view fieldNameOrKey) {
     for (const OptionFlag& flag : kFlags)

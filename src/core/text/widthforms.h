@@ -49,7 +49,9 @@ public:
     static bool hasForm(unsigned char ascii) { return ascii >= kFirst && ascii <= kLast; }
     // `ascii` must have a form.
     const char* operator()(unsigned char ascii) const { return m_forms[ascii - kFirst].data(); }
-    void set(unsigned char ascii, char lead, char trail) { m_forms[ascii - kFirst] = {lead, trail}; }
+    void set(unsigned char ascii, char lead, char trail) {
+        m_forms[ascii - kFirst] = {lead, trail};
+    }
 
 private:
     static constexpr unsigned char kFirst = 0x20;  // the space, paired with U+3000
