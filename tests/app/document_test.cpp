@@ -8,20 +8,11 @@
 
 using namespace lumetta;
 using namespace lumetta::app;
+using testing::readBytes;
+using testing::writeBytes;
 using State = Document::State;
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Lines of ASCII, long enough that reading, filling, recording and saving all take the long
 // way (on a thread, in steps).

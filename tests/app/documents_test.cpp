@@ -9,19 +9,10 @@
 
 using namespace lumetta;
 using namespace lumetta::app;
+using testing::readBytes;
+using testing::writeBytes;
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QString titleFor(const QString& name, bool modified) {
     return (modified ? QStringLiteral("* ") : QString()) + name + QStringLiteral(" - ") +

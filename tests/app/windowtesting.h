@@ -19,6 +19,19 @@
 
 namespace lumetta::app::testing {
 
+// Writes `bytes` as the whole file at `path`.
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The whole file at `path`, or "<unreadable>".
+inline QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
 // Points LUMETTA_CONFIG at a config.ini in a fresh temporary folder for the test's lifetime.
 class PrivateConfig {
 public:
