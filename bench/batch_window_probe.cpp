@@ -20,6 +20,7 @@
 
 #include "app/batch/batchwindow.h"
 #include "app/shell/mainwindow.h"
+#include "app/typesetting/typesetrunner.h"
 #include "stallprobe.h"
 
 namespace {
@@ -28,7 +29,7 @@ namespace {
 void probeRun(lumetta::app::MainWindow& mainWindow, const char* label, const QStringList& inputs,
               const QString& outputFolder) {
     using lumetta::app::BatchWindow;
-    auto* window = new BatchWindow(mainWindow);
+    auto* window = new BatchWindow(mainWindow, mainWindow.typesetRunner());
     window->show();
     window->addFilesToList(inputs);
     window->findChild<QLineEdit*>(QStringLiteral("目录编辑框1"))->setText(outputFolder);

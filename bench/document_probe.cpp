@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
     const long after = residentKiB();
     std::printf("(%lld characters now, history at slot %d)\n",
                 static_cast<long long>(editor->document()->characterCount()),
-                window.undoHistory().position());
+                window.document()->undoHistory().position());
     std::printf(
         "typing 1000 characters into 10 MiB: mean %.2f ms, worst %.2f ms a keystroke; "
         "resident memory +%ld MiB\n",
