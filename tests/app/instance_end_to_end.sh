@@ -144,23 +144,34 @@ wait_window "$window_name" >/dev/null || fail "a start after SIGKILL opened no w
 expect_title "$first" '^third.txt - Lumetta'
 
 echo "starts at the same moment"
+# Four starts at once, three rounds: exactly one instance is left, the others end with 0.
+alive() {
+    local pid count=0
+    for pid in "${starts[@]}"; do kill -0 "$pid" 2>/dev/null && count=$((count + 1)); done
+    echo "$count"
+}
 for round in 1 2 3; do
     kill "$first"
     wait "$first" 2>/dev/null || true
-    start_lumetta
-    a=${pids[-1]}
-    start_lumetta
-    b=${pids[-1]}
+    starts=()
+    for _ in 1 2 3 4; do
+        start_lumetta
+        starts+=("${pids[-1]}")
+    done
     for _ in $(seq 300); do
-        kill -0 "$a" 2>/dev/null && kill -0 "$b" 2>/dev/null || break
+        (($(alive) <= 1)) && break
         sleep 0.1
     done
-    if kill -0 "$a" 2>/dev/null; then first=$a later=$b; else first=$b later=$a; fi
-    kill -0 "$later" 2>/dev/null && fail "round $round: two instances run"
-    status=0
-    wait "$later" || status=$?
-    ((status == 0)) || fail "round $round: the later start ended with status $status"
-    kill -0 "$first" 2>/dev/null || fail "round $round: no instance runs"
+    (($(alive) == 1)) || fail "round $round: $(alive) instances run"
+    for pid in "${starts[@]}"; do
+        if kill -0 "$pid" 2>/dev/null; then
+            first=$pid
+        else
+            status=0
+            wait "$pid" || status=$?
+            ((status == 0)) || fail "round $round: a later start ended with status $status"
+        fi
+    done
     wait_window "$window_name" >/dev/null || fail "round $round: no window"
     (($(xdotool search --onlyvisible --name "$window_name" | wc -l) == 1)) ||
         fail "round $round: more than one window"
