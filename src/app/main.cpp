@@ -1,15 +1,29 @@
 #include <QApplication>
 
-#include "shell/appicon.h"
-#include "shell/mainwindow.h"
+#include "app/desktop/singleinstance.h"
+#include "app/shell/appicon.h"
+#include "app/shell/commandline.h"
+#include "app/shell/mainwindow.h"
 
 int main(int argc, char* argv[]) {
+    using namespace lumetta::app;
+    const QString activationToken = activationTokenOfThisStart();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("lumetta"));
     application.setDesktopFileName(QStringLiteral("lumetta"));
-    application.setWindowIcon(lumetta::app::appIcon());
-    lumetta::app::MainWindow window;
-    window.startUp(application.arguments().mid(1));
+    application.setWindowIcon(appIcon());
+    const CommandLine command = parseCommandLine(application.arguments(), activationToken);
+    if (command.exitStatus) return *command.exitStatus;
+
+    SingleInstance instance(instanceSocketPath());
+    const SingleInstance::Start start = instance.serveOrDeliver(command.request);
+    if (start != SingleInstance::Start::Serving)
+        return start == SingleInstance::Start::Delivered ? 0 : 1;
+    MainWindow window;
+    window.takeRequestsFrom(&instance);
+    window.startUp(command.fileArguments);
+    // The first start does what it was asked too; a file or the window it has shown already.
+    if (command.request.action == InstanceAction::TypesetClipboard) instance.act(command.request);
     application.exec();
     return 0;
 }

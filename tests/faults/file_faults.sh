@@ -23,11 +23,11 @@ if ! setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; the
 fi
 chmod 755 "$work"
 
-as_nobody() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env HOME="$work/nobody" LUMETTA_CONFIG="$work/nobody/config.ini" \
-        XDG_RUNTIME_DIR="$work/nobody/runtime" "$@"
-}
+# A command prefix, not a function: a program started in the background with it keeps the
+# pid that is stopped later, as the only instance of its user and config.ini must be.
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+    env HOME="$work/nobody" LUMETTA_CONFIG="$work/nobody/config.ini"
+    XDG_RUNTIME_DIR="$work/nobody/runtime")
 mkdir -p "$work/nobody/runtime"
 chmod 700 "$work/nobody/runtime"
 chown -R nobody:nogroup "$work/nobody"
@@ -75,12 +75,12 @@ mkdir -m 555 "$work/readonly"
 mkdir -m 777 "$work/open"
 echo old >"$work/open/locked.txt"
 chmod 444 "$work/open/locked.txt"
-expect_status 1 as_nobody "$cli" --defaults -o "$work/readonly/out.txt" "$input"
+expect_status 1 "${as_nobody[@]}" "$cli" --defaults -o "$work/readonly/out.txt" "$input"
 grep -q "cannot write" "$work/err" || fail "-o in a read-only folder: $(cat "$work/err")"
 [[ ! -e $work/readonly/out.txt ]] || fail "a file appeared in the read-only folder"
-expect_status 1 as_nobody "$cli" --defaults -o "$work/open/locked.txt" "$input"
+expect_status 1 "${as_nobody[@]}" "$cli" --defaults -o "$work/open/locked.txt" "$input"
 expect_old "$work/open/locked.txt"
-expect_status 1 as_nobody "$cli" --defaults --output-dir "$work/readonly/batch" "$input"
+expect_status 1 "${as_nobody[@]}" "$cli" --defaults --output-dir "$work/readonly/batch" "$input"
 grep -q "cannot create the folder" "$work/err" || fail "batch into a read-only folder: $(cat "$work/err")"
 
 mkdir "$work/killed"
@@ -106,6 +106,12 @@ open_and_type() {
     wait_window "^\* $title" >/dev/null || fail "typing did not change $file"
 }
 
+# Ends the program started last, before the next start of the same user and config.ini.
+stop_last() {
+    kill "${pids[-1]}"
+    wait "${pids[-1]}" 2>/dev/null || true
+}
+
 expect_told_and_kept() {
     answer_box '保存失败' >/dev/null
     kill -0 "${pids[-1]}" || fail "the window ended after a failed save"
@@ -123,21 +129,21 @@ unfill
 xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+s
 wait_window '^doc.txt - Lumetta' >/dev/null || fail "the second save did not go through"
 [[ $(cat "$full/doc.txt") == newold ]] || fail "the editor lost the text: $(cat "$full/doc.txt")"
-kill "${pids[-1]}"
+stop_last
 
 echo old >"$work/readonly-doc.txt"
 mkdir -m 555 "$work/locked-folder"
 mv "$work/readonly-doc.txt" "$work/locked-folder/doc.txt"
 chmod 555 "$work/locked-folder"
-open_and_type "$work/locked-folder/doc.txt" as_nobody
+open_and_type "$work/locked-folder/doc.txt" "${as_nobody[@]}"
 xdotool key --clearmodifiers ctrl+s
 expect_told_and_kept "$work/locked-folder/doc.txt"
-kill "${pids[-1]}"
+stop_last
 
-open_and_type "$work/open/locked.txt" as_nobody
+open_and_type "$work/open/locked.txt" "${as_nobody[@]}"
 xdotool key --clearmodifiers ctrl+s
 expect_told_and_kept "$work/open/locked.txt"
-kill "${pids[-1]}"
+stop_last
 
 cp "$input" "$work/killed/doc.txt"
 cp "$input" "$work/killed/expected.txt"

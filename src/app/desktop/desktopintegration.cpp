@@ -1,6 +1,6 @@
 #include "app/desktop/desktopintegration.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -81,6 +81,17 @@ void DesktopIntegration::hideIntoTray() {
 
 void DesktopIntegration::leaveTray() {
     m_trayIcon->hide();
+}
+
+void DesktopIntegration::bringWindowForward() {
+    m_window->show();
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->raise();
+    m_window->activateWindow();
+    leaveTray();
+    // Activation may come later, or never where the desktop refuses it; an alert is withdrawn
+    // once the window is active.
+    if (!m_window->isActiveWindow()) QApplication::alert(m_window);
 }
 
 }  // namespace lumetta::app

@@ -36,6 +36,9 @@ public:
     void hideIntoTray();
     // The window is back: the tray icon goes.
     void leaveTray();
+    // Shows the window, out of the tray or minimisation, raised and active; where the desktop
+    // keeps the focus elsewhere, the window asks for attention instead.
+    void bringWindowForward();
 
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     QMenu* trayMenu() const { return m_trayMenu; }

@@ -1,9 +1,10 @@
-// MainWindow's desktop family: what the tray and the trigger sources (the system-wide keys
-// and others) ask of the window, and bringing the window back from the tray.
+// MainWindow's desktop family: what the tray and the trigger sources (the system-wide keys,
+// later starts of the program and others) ask of the window, and bringing the window forward.
 #include <QSystemTrayIcon>
 
 #include "app/clipboard/clipboardtypesetter.h"
 #include "app/desktop/desktopintegration.h"
+#include "app/desktop/singleinstance.h"
 #include "app/shell/editor.h"
 #include "app/shell/mainwindow.h"
 
@@ -26,12 +27,22 @@ void MainWindow::showEditorWindow() {
         showMinimized();
         return;
     }
-    show();
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    raise();
-    activateWindow();
+    bringForward();
+}
+
+void MainWindow::bringForward() {
+    m_desktop->bringWindowForward();
     m_editor->setFocus();
-    m_desktop->leaveTray();
+}
+
+void MainWindow::takeRequestsFrom(SingleInstance* instance) {
+    m_desktop->addTriggerSource(instance);
+    connect(instance, &SingleInstance::showWindowRequested, this, &MainWindow::bringForward);
+    // Forward first: the question about unsaved changes must not stand behind other windows.
+    connect(instance, &SingleInstance::openFileRequested, this, [this](const QString& path) {
+        bringForward();
+        openFile(path);
+    });
 }
 
 }  // namespace lumetta::app

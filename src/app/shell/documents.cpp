@@ -144,6 +144,11 @@ void MainWindow::openDocument() {
     });
 }
 
+void MainWindow::openFile(const QString& path) {
+    if (declineWhileTextBusy()) return;
+    settleUnsavedChanges(QStringLiteral("打开前保存确认"), [this, path] { loadFile(path); });
+}
+
 void MainWindow::reportUnreadable(const QString& path, const QString& reason) {
     showWarning(this, QStringLiteral("无法打开文件"),
                 QStringLiteral("无法打开文件 %1：%2").arg(path, reason));

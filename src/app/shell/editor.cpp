@@ -186,14 +186,17 @@ void removeBefore(Editor* editor, int end, std::function<void()> done) {
 
 void Editor::replaceTextInSteps(const QString& text, std::function<void()> done) {
     const bool wasEnabled = isEnabled();
+    // Disabling passes the focus on to the next widget, which would keep the user's typing.
+    const bool hadFocus = window()->focusWidget() == this;
     setEnabled(false);
     m_filling = true;
     removeBefore(this, document()->characterCount() - 1,
-                 [this, text, wasEnabled, done = std::move(done)]() mutable {
+                 [this, text, wasEnabled, hadFocus, done = std::move(done)]() mutable {
                      insertFrom(this, std::move(text), 0,
-                                [this, wasEnabled, done = std::move(done)] {
+                                [this, wasEnabled, hadFocus, done = std::move(done)] {
                                     m_filling = false;
                                     setEnabled(wasEnabled);
+                                    if (hadFocus) setFocus();
                                     done();
                                 });
                  });

@@ -35,6 +35,7 @@ class UpperQuickBar;
 class LowerQuickBar;
 class FindReplaceBar;
 class DesktopIntegration;
+class SingleInstance;
 class NewsBox;
 class TypesetRunner;
 
@@ -94,11 +95,17 @@ public:
 
     // --- the tray and the trigger sources
     void showEditorWindow();
+    // Brings the window forward with the focus in the editor, out of the tray if it is there.
+    void bringForward();
+    // Takes the requests of later starts: files to open, the window, the clipboard.
+    void takeRequestsFrom(SingleInstance* instance);
     DesktopIntegration& desktop() const { return *m_desktop; }
 
     // --- documents and the undo history
     void newDocument();
     void openDocument();
+    // Opens `path` as "打开" does once a file has been chosen, asking about unsaved changes.
+    void openFile(const QString& path);
     // Saves the text to its file (asking for a name when it has none). False when nothing was
     // saved and nothing will be: the dialog was cancelled or the write failed (the user has
     // been told). A long text is written on a thread; the document tells when it is in.
