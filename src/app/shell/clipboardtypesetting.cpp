@@ -7,7 +7,6 @@
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/quickbars.h"
-#include "app/typesetting/typesetrunner.h"
 
 namespace lumetta::app {
 
@@ -25,17 +24,6 @@ void MainWindow::toggleCopyToTypeset() {
     setTickedQuietly(m_commands.copyToTypeset, on);
     const QSignalBlocker quietButton(m_lowerQuickBar->copyToTypesetButton);
     m_lowerQuickBar->copyToTypesetButton->setChecked(on);
-}
-
-bool MainWindow::typesettingBusy() const {
-    return engineBusy() || textBusy();
-}
-
-void MainWindow::declineWhileBusy() {
-    if (engineBusy())
-        showStatus(m_runner->busyReason());
-    else
-        declineWhileTextBusy();
 }
 
 void MainWindow::putText(const QString& text, std::function<void()> inEditor) {

@@ -1,7 +1,5 @@
 // MainWindow's desktop family: what the tray and the trigger sources (the system-wide keys,
 // later starts of the program and others) ask of the window, and bringing the window forward.
-#include <QSystemTrayIcon>
-
 #include "app/clipboard/clipboardtypesetter.h"
 #include "app/desktop/desktopintegration.h"
 #include "app/desktop/singleinstance.h"

@@ -13,10 +13,8 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <functional>
-#include <memory>
 
 #include "app/clipboard/clipboardtypesetter.h"
 #include "app/document/document.h"

@@ -1,24 +1,28 @@
 // MainWindow's typesetting run: the editor's text through the engine on a worker thread, the
 // result back into the editor, the time taken and the after-run actions.
-#include <QClipboard>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QToolTip>
-
 #include "app/clipboard/ownclipboard.h"
 #include "app/desktop/desktopintegration.h"
 #include "app/shell/editor.h"
-#include "app/shell/enginetext.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/statusbar.h"
 #include "app/typesetting/typesetrunner.h"
-#include "core/engine/typeset.h"
 
 namespace lumetta::app {
 
 bool MainWindow::engineBusy() const {
     return m_runner->busy();
+}
+
+bool MainWindow::typesettingBusy() const {
+    return engineBusy() || textBusy();
+}
+
+void MainWindow::declineWhileBusy() {
+    if (engineBusy())
+        showStatus(m_runner->busyReason());
+    else
+        declineWhileTextBusy();
 }
 
 void MainWindow::connectTypesetRunner() {
@@ -44,12 +48,12 @@ bool MainWindow::startTypesetRun() {
 }
 
 bool MainWindow::startTypesetRun(const AfterRun& afterRun) {
-    if (m_runner->busy()) {
-        // The engine keeps state of its own and must never run twice at once.
-        showStatus(m_runner->busyReason());
+    // The engine keeps state of its own and must never run twice at once; nor may it read a
+    // text still going into the editor.
+    if (typesettingBusy()) {
+        declineWhileBusy();
         return false;
     }
-    if (declineWhileTextBusy()) return false;
     activateWindow();
     m_progressLabel->setText(QStringLiteral("\n正在从编辑器中读取文本"));
     m_progressLabel->show();
