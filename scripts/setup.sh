@@ -11,6 +11,8 @@ lumetta_packages=(
     qt6-base-dev libx11-dev libxcb1-dev fonts-wqy-microhei
     # the window's tests in a real X server
     xvfb xauth x11-utils xdotool xclip openbox trayer
+    # Wayland: the data-control client's protocol, and a headless compositor for its tests
+    libwayland-dev libwayland-bin qt6-wayland sway xwayland wl-clipboard wev dbus
 )
 
 package_installed() {

@@ -2,9 +2,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QtTest>
 
-#include "app/clipboard/ownclipboard.h"
+#include "app/clipboard/clipboardformats.h"
+#include "app/clipboard/qtclipboard.h"
 
 using namespace lumetta::app;
 
@@ -34,6 +36,14 @@ void copyAsAnotherProgram(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
+// A password manager's copy: the text with its hint next to it.
+void copySecret(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(kPasswordManagerHintFormat, QByteArray("secret"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
 // Gives the typesetter's 100 ms tick time to look at the clipboard.
 void letItLook() {
     QTest::qWait(350);
@@ -51,7 +61,8 @@ private slots:
 
 void ClipboardTypesetterTest::watchingTakesLaterMultiLineCopiesOfOthers() {
     RecordingTarget target;
-    ClipboardTypesetter typesetter(target);
+    const std::unique_ptr<SessionClipboard> clipboard = createQtClipboard();
+    ClipboardTypesetter typesetter(*clipboard, target);
     copyAsAnotherProgram(QStringLiteral("未开启时\n复制的"));
     letItLook();
     QVERIFY(target.calls.isEmpty());
@@ -78,7 +89,11 @@ void ClipboardTypesetterTest::watchingTakesLaterMultiLineCopiesOfOthers() {
     typesetter.runFinished();
     QCOMPARE(target.calls, QStringList{QStringLiteral("balloon")});
     target.calls.clear();
-    putOwnTextOnClipboard(QStringLiteral("排版的\n结果"));
+    clipboard->putOwnText(QStringLiteral("排版的\n结果"));
+    letItLook();
+    QVERIFY(target.calls.isEmpty());
+    // Nor is a password.
+    copySecret(QStringLiteral("hunter2\nsecond line"));
     letItLook();
     QVERIFY(target.calls.isEmpty());
 
@@ -101,7 +116,8 @@ void ClipboardTypesetterTest::watchingTakesLaterMultiLineCopiesOfOthers() {
 
 void ClipboardTypesetterTest::aBusyWindowIsWaitedFor() {
     RecordingTarget target;
-    ClipboardTypesetter typesetter(target);
+    const std::unique_ptr<SessionClipboard> clipboard = createQtClipboard();
+    ClipboardTypesetter typesetter(*clipboard, target);
     typesetter.setWatching(true);
     target.busy = true;
     copyAsAnotherProgram(QStringLiteral("忙的时候\n复制的"));
@@ -113,7 +129,8 @@ void ClipboardTypesetterTest::aBusyWindowIsWaitedFor() {
 
 void ClipboardTypesetterTest::oneKeyTypesetsTheClipboardAtOnce() {
     RecordingTarget target;
-    ClipboardTypesetter typesetter(target);
+    const std::unique_ptr<SessionClipboard> clipboard = createQtClipboard();
+    ClipboardTypesetter typesetter(*clipboard, target);
     copyAsAnotherProgram(QStringLiteral("一键\r\n排版"));
     typesetter.typesetClipboardNow();
     QCOMPARE(target.calls, (QStringList{QStringLiteral("put 一键\n排版"), QStringLiteral("typeset"),

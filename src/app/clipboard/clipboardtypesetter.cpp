@@ -1,28 +1,16 @@
 #include "app/clipboard/clipboardtypesetter.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
-#include "app/clipboard/ownclipboard.h"
 #include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 
-namespace {
-
-QString clipboardText() {
-    return QGuiApplication::clipboard()->text();
-}
-
-}  // namespace
-
-ClipboardTypesetter::ClipboardTypesetter(Target& target, QObject* parent)
-    : QObject(parent), m_target(target) {
+ClipboardTypesetter::ClipboardTypesetter(SessionClipboard& clipboard, Target& target,
+                                         QObject* parent)
+    : QObject(parent), m_clipboard(clipboard), m_target(target) {
     // dataChanged tells of every copy, also of the same text copied again, which polling the
     // text cannot see; the text itself is read only on the next tick after a change, so that
     // a 10 MB clipboard is not pulled ten times a second.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { m_changed = true; });
+    connect(&m_clipboard, &SessionClipboard::changed, this, [this] { m_changed = true; });
     connect(&m_tick, &QTimer::timeout, this, &ClipboardTypesetter::lookAtClipboard);
     m_tick.start(100);
 }
@@ -39,7 +27,7 @@ void ClipboardTypesetter::runFinished() {
 }
 
 void ClipboardTypesetter::rearm() {
-    m_remembered = clipboardText();
+    m_remembered = m_clipboard.text();
     m_changed = false;
     m_armed = true;
 }
@@ -49,8 +37,8 @@ void ClipboardTypesetter::lookAtClipboard() {
     // A working engine or a text still going into the editor: look again on a later tick.
     if (m_target.typesettingBusy()) return;
     m_changed = false;
-    if (clipboardHoldsOwnText()) return;
-    const QString text = clipboardText();
+    if (m_clipboard.holdsOwnText() || m_clipboard.holdsSecret()) return;
+    const QString text = m_clipboard.text();
     if (text.isEmpty() || text == m_remembered) return;
 
     m_armed = false;
@@ -72,7 +60,7 @@ void ClipboardTypesetter::typesetClipboardNow() {
         m_target.declineWhileBusy();
         return;
     }
-    typeset(clipboardText(), [this](bool started) {
+    typeset(m_clipboard.text(), [this](bool started) {
         if (started)
             m_target.showBalloon(
                 QStringLiteral("<b>提示：</b><br />已成功排版，直接粘贴即可提取。"));

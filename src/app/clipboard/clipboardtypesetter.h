@@ -1,15 +1,17 @@
 #pragma once
 // ClipboardTypesetter: a text from the clipboard typeset back onto the clipboard. Two ways
 // lead there and share one path: copy-to-typeset, which watches the clipboard and takes every
-// new multi-line text another program copies, and the one-key request (ALT+Q and whatever
-// else asks for it), which takes the clipboard's text at once. The text goes through the
-// editor and the window's run, as a typed text would; what the window offers for that is the
-// Target below.
+// new multi-line text another program copies (a password manager's secret excepted), and the
+// one-key request (ALT+Q and whatever else asks for it), which takes the clipboard's text at once.
+// The text goes through the editor and the window's run, as a typed text would; what the window
+// offers for that is the Target below.
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
+
+#include "app/clipboard/sessionclipboard.h"
 
 namespace lumetta::app {
 
@@ -30,7 +32,7 @@ public:
         virtual void showBalloon(const QString& html) = 0;
     };
 
-    explicit ClipboardTypesetter(Target& target, QObject* parent = nullptr);
+    ClipboardTypesetter(SessionClipboard& clipboard, Target& target, QObject* parent = nullptr);
 
     // Copy-to-typeset. Switched on, it takes only later copies, not the text on the clipboard
     // now.
@@ -49,6 +51,7 @@ private:
     void lookAtClipboard();
     void typeset(const QString& clipboardText, std::function<void(bool started)> then);
 
+    SessionClipboard& m_clipboard;
     Target& m_target;
     QTimer m_tick;
     bool m_watching = false;

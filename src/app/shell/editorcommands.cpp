@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "app/clipboard/ownclipboard.h"
+#include "app/clipboard/sessionclipboard.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
@@ -76,13 +76,13 @@ void MainWindow::connectEditorCommands() {
 }
 
 void MainWindow::cutWholeText() {
-    putOwnTextOnClipboard(m_editor->toPlainText());
+    sessionClipboard().putOwnText(m_editor->toPlainText());
     clearEditor();
 }
 
 void MainWindow::copyWholeText() {
     if (declineWhileTextBusy()) return;
-    putOwnTextOnClipboard(m_editor->toPlainText());
+    sessionClipboard().putOwnText(m_editor->toPlainText());
 }
 
 void MainWindow::pasteWholeText() {

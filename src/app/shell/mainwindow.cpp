@@ -123,7 +123,7 @@ void MainWindow::connectCommands() {
     connectDocument();
     connectEditorCommands();
     connectQuickBars();
-    m_clipboardTypesetter = new ClipboardTypesetter(*this, this);
+    m_clipboardTypesetter = new ClipboardTypesetter(sessionClipboard(), *this, this);
     connectTextTools();
     connectWebCommands();
     connectDesktop();

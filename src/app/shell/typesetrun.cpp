@@ -1,6 +1,6 @@
 // MainWindow's typesetting run: the editor's text through the engine on a worker thread, the
 // result back into the editor, the time taken and the after-run actions.
-#include "app/clipboard/ownclipboard.h"
+#include "app/clipboard/sessionclipboard.h"
 #include "app/desktop/desktopintegration.h"
 #include "app/shell/editor.h"
 #include "app/shell/findreplacebar.h"
@@ -86,7 +86,7 @@ void MainWindow::completeTypesetRun(const AfterRun& afterRun) {
     // Copy, cut and a result asked for by the monitor or ALT+Q all put the same text on the
     // clipboard: it is read from the editor once.
     if (afterRun.copy || afterRun.cut || afterRun.resultToClipboard)
-        putOwnTextOnClipboard(m_editor->toPlainText());
+        sessionClipboard().putOwnText(m_editor->toPlainText());
     if (afterRun.cut) clearEditor();
     showStatus(QStringLiteral("就绪"));
     m_statusBar->setText(1, QStringLiteral("排版耗时%1毫秒").arg(m_clock.elapsed()));

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <random>
 
-#include "app/clipboard/ownclipboard.h"
+#include "app/clipboard/sessionclipboard.h"
 #include "app/shell/alwaysontop.h"
 #include "core/tools/randomstrings.h"
 
@@ -104,7 +104,7 @@ RandomStringWindow::RandomStringWindow(QWidget* parent,
     });
     QPushButton* copy = button(this, "复制并关闭(&C)");
     connect(copy, &QPushButton::clicked, this, [this] {
-        putOwnTextOnClipboard(m_result->text());
+        sessionClipboard().putOwnText(m_result->text());
         accept();
     });
     auto* buttonRow = new QHBoxLayout;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/clipboard/ownclipboard.h"
+#include "app/clipboard/sessionclipboard.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/enginetext.h"
 #include "core/tools/statistics.h"
@@ -46,7 +46,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent, std::string engineText) : QD
     m_copy->setObjectName(m_copy->text());
     m_copy->setEnabled(false);
     connect(m_copy, &QPushButton::clicked, this, [this] {
-        putOwnTextOnClipboard(m_report->toPlainText());
+        sessionClipboard().putOwnText(m_report->toPlainText());
         accept();
     });
 
