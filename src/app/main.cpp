@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/desktop/applicationid.h"
 #include "app/desktop/singleinstance.h"
 #include "app/shell/appicon.h"
 #include "app/shell/commandline.h"
@@ -10,7 +11,7 @@ int main(int argc, char* argv[]) {
     const QString activationToken = activationTokenOfThisStart();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("lumetta"));
-    application.setDesktopFileName(QStringLiteral("lumetta"));
+    application.setDesktopFileName(kApplicationId);
     application.setWindowIcon(appIcon());
     const CommandLine command = parseCommandLine(application.arguments(), activationToken);
     if (command.exitStatus) return *command.exitStatus;
