@@ -18,6 +18,22 @@ public:
     static std::unique_ptr<WaylandClipboard> connect();
     // Whether the compositor offers the protocol; usable before a QApplication exists.
     static bool compositorOffersDataControl();
+
+    ~WaylandClipboard() override;
+
+    // The text of the last selection read to its end; reading happens in the background, and
+    // changed() tells when it is done. A secret's text is never kept: empty.
+    QString text() const override;
+    bool holdsOwnText() const override;
+    bool holdsSecret() const override;
+    // Becomes the selection at once; text() holds it from now on.
+    void putOwnText(const QString& text) override;
+
+private:
+    class Client;
+    WaylandClipboard();
+
+    std::unique_ptr<Client> m_client;
 };
 
 }  // namespace lumetta::app
