@@ -4,8 +4,12 @@
 // them and lets the user change their keys), and their activations as requests.
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
+#include "app/desktop/portalshortcutlist.h"
 #include "app/desktop/triggersource.h"
 
 namespace lumetta::app {
@@ -25,6 +29,32 @@ signals:
     void bound(const QString& typesetClipboardKeys, const QString& toggleWindowKeys);
     // The portal has no GlobalShortcuts, or it refused; `reason` says which, for the log.
     void unavailable(const QString& reason);
+
+private slots:
+    void takeActivation(const QDBusMessage& message);
+    void takeShortcutsChange(const QDBusMessage& message);
+
+private:
+    void checkGlobalShortcuts();
+    void createSession();
+    void listShortcuts();
+    void bindShortcuts();
+    // Calls a GlobalShortcuts method answered through a Request; a success goes to `then`.
+    void ask(const QString& method, const QVariantList& arguments, const QVariantMap& options,
+             void (PortalShortcuts::*then)(const QVariantMap& results));
+    void takeSession(const QVariantMap& results);
+    void takeList(const QVariantMap& results);
+    void takeBinding(const QVariantMap& results);
+    // Takes the key descriptions of our shortcuts in `list`; others are left as they are.
+    void takeDescriptions(const PortalShortcutList& list);
+    void fail(const QString& reason);
+    void closeSession();
+
+    QDBusConnection m_bus;
+    QString m_session;  // the session's object path; empty without one
+    bool m_bound = false;
+    QString m_typesetClipboardKeys;
+    QString m_toggleWindowKeys;
 };
 
 }  // namespace lumetta::app
