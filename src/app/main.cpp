@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/desktop/applicationid.h"
+#include "app/desktop/sessiontype.h"
 #include "app/desktop/singleinstance.h"
 #include "app/shell/appicon.h"
 #include "app/shell/commandline.h"
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[]) {
     using namespace lumetta::app;
     const QString activationToken = activationTokenOfThisStart();
+    choosePlatformForSession();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("lumetta"));
     application.setDesktopFileName(kApplicationId);

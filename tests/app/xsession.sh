@@ -24,6 +24,8 @@ start_x_session() {
     Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
     export DISPLAY=$display
+    # An X11 session, also where the tests themselves run in a Wayland one.
+    unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
     for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     # A window mapped before the window manager runs may never be managed: wait for it, and
     # for the list of what it supports, which xdotool reads before it activates a window (on a

@@ -29,7 +29,7 @@ void MainWindow::loadConfiguration() {
         showNotice(QStringLiteral("已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。"));
     }
     if (s.findReplaceBarShown) toggleFindReplaceBar();
-    if (s.hideToTray) setTickedQuietly(m_commands.hideToTray, true);
+    if (s.hideToTray) m_commands.hideToTray->setChecked(true);
     toggleToolbar();
     if (!s.toolbarShown) toggleToolbar();
     if (s.upperQuickBarShown) toggleUpperQuickBar();
@@ -88,7 +88,7 @@ void MainWindow::restoreDefaults() {
     m_options = engine::defaultOptions(m_options);
     m_desktop->setOneKeyTypesetting(false);
     setTickedQuietly(m_commands.oneKeyTypesetting, false);
-    setTickedQuietly(m_commands.hideToTray, false);
+    m_commands.hideToTray->setChecked(false);
     // Switched off whatever the window shows: under a suspension it is not on top for now.
     setAlwaysOnTop(this, false);
     setTickedQuietly(m_commands.alwaysOnTop, false);

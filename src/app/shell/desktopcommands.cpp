@@ -18,6 +18,8 @@ void MainWindow::connectDesktop() {
             &MainWindow::toggleOneKeyTypesetting);
     connect(m_desktop, &DesktopIntegration::exitRequested, this, &QWidget::close);
     connect(m_desktop, &DesktopIntegration::statusMessage, this, &MainWindow::showStatus);
+    connect(m_commands.hideToTray, &QAction::toggled, m_desktop,
+            &DesktopIntegration::setHideIntoTray);
 }
 
 void MainWindow::showEditorWindow() {

@@ -207,7 +207,7 @@ void MainWindow::applyLayout() {
         over->raise();
 
     if (isMinimized()) {  // the size cache keeps the size from before
-        if (m_commands.hideToTray->isChecked()) m_desktop->hideIntoTray();
+        m_desktop->windowMinimised();
         return;
     }
     m_sizeCache = size();

@@ -1,6 +1,7 @@
 #pragma once
 // The status bar's four parts: 0 the state, 1 the last run's duration, 2 the unsaved-changes
 // mark, 3 the text length. Laid out by hand, since the main window places every strip itself.
+// A text wider than its part is cut short with "…", and its tooltip shows it whole.
 
 #include <QLabel>
 #include <QWidget>
@@ -23,8 +24,11 @@ protected:
 
 private:
     void placeParts();
+    void showText(std::size_t part);
 
     std::array<QLabel*, 4> m_parts{};
+    std::array<QString, 4> m_texts;
+    std::array<QString, 4> m_toolTips;  // shown while the text fits
     std::array<int, 4> m_widths{200, 150, 24, 50};
 };
 
