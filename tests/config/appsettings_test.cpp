@@ -98,7 +98,12 @@ TEST(AppSettings, FreshFileListsTheKeysInSaveOrder) {
                                                "编辑环境是否载入文本文件",
                                                "编辑环境文件位置",
                                                "编辑环境光标位置",
-                                               "编辑环境光标具体位置"};
+                                               "编辑环境光标具体位置",
+                                               "保留章节标题",
+                                               "合并换行时保留英文空格",
+                                               "中英文之间加空格",
+                                               "使用直角引号",
+                                               "应用替换规则"};
     EXPECT_EQ(keysInOrder(file), expected);
 }
 

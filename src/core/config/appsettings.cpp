@@ -77,16 +77,21 @@ void writeAppSettings(IniFile& file, const AppSettings& s) {
         writeText(file, "窗口高度", s.windowHeight);
         writeText(file, "窗口宽度", s.windowWidth);
     }
-    for (const engine::OptionFlag& flag : engine::optionFlags())
+    const std::span<const engine::OptionFlag> flags = engine::optionFlags();
+    for (const engine::OptionFlag& flag : flags.first(engine::kClassicOptionFlagCount))
         writeFlag(file, flag.configKey, s.options.*flag.member);
-    if (!s.options.saveEditorState) return;
-    const EditingEnvironment& e = s.editing;
-    if (!e.associatedFilePath.empty())
-        writeUtf8Text(file, "编辑环境载入文本文件地址", e.associatedFilePath);
-    writeUtf8Text(file, "编辑环境是否载入文本文件", e.associatedFilePath.empty() ? kFalse : kTrue);
-    writeUtf8Text(file, "编辑环境文件位置", e.textFilePath);
-    writeInteger(file, "编辑环境光标位置", e.firstVisibleLine);
-    writeInteger(file, "编辑环境光标具体位置", e.caretPosition);
+    if (s.options.saveEditorState) {
+        const EditingEnvironment& e = s.editing;
+        if (!e.associatedFilePath.empty())
+            writeUtf8Text(file, "编辑环境载入文本文件地址", e.associatedFilePath);
+        writeUtf8Text(file, "编辑环境是否载入文本文件",
+                      e.associatedFilePath.empty() ? kFalse : kTrue);
+        writeUtf8Text(file, "编辑环境文件位置", e.textFilePath);
+        writeInteger(file, "编辑环境光标位置", e.firstVisibleLine);
+        writeInteger(file, "编辑环境光标具体位置", e.caretPosition);
+    }
+    for (const engine::OptionFlag& flag : flags.subspan(engine::kClassicOptionFlagCount))
+        writeFlag(file, flag.configKey, s.options.*flag.member);
 }
 
 void incrementCounter(IniFile& file, std::string_view key) {

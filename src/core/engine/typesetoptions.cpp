@@ -6,7 +6,7 @@ namespace lumetta::engine {
 
 namespace {
 
-const std::array<OptionFlag, 20> kFlags{{
+const std::array<OptionFlag, 25> kFlags{{
     {"fullWidthIndent", "全角空格", &TypesetOptions::fullWidthIndent},
     {"indentParagraphs", "修正空格", &TypesetOptions::indentParagraphs},
     {"trimParagraphs", "删除首尾空格", &TypesetOptions::trimParagraphs},
@@ -27,6 +27,12 @@ const std::array<OptionFlag, 20> kFlags{{
     {"cutAfterRun", "自动剪切", &TypesetOptions::cutAfterRun},
     {"minimizeAfterRun", "最小化", &TypesetOptions::minimizeAfterRun},
     {"saveEditorState", "保存编辑环境", &TypesetOptions::saveEditorState},
+    {"keepChapterHeadings", "保留章节标题", &TypesetOptions::keepChapterHeadings},
+    {"latinSpaceAtJoins", "合并换行时保留英文空格", &TypesetOptions::latinSpaceAtJoins},
+    {"spaceBetweenChineseAndLatin", "中英文之间加空格",
+     &TypesetOptions::spaceBetweenChineseAndLatin},
+    {"cornerQuotes", "使用直角引号", &TypesetOptions::cornerQuotes},
+    {"applyReplacementRules", "应用替换规则", &TypesetOptions::applyReplacementRules},
 }};
 
 }  // namespace

@@ -2,11 +2,15 @@
 // TypesetOptions: the switches that steer one typesetting run, the head and tail signature
 // templates and whether signatures are used at all. A run takes a copy when it starts.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace lumetta::engine {
+
+// The traditional forms that the traditional conversion aims at.
+enum class TraditionalVariant { Standard, Taiwan, TaiwanPhrases, HongKong };
 
 struct TypesetOptions {
     bool fullWidthIndent = false;
@@ -29,6 +33,13 @@ struct TypesetOptions {
     bool cutAfterRun = false;
     bool minimizeAfterRun = false;
     bool saveEditorState = false;
+    // Beyond the classic stages; each is off unless asked for.
+    bool keepChapterHeadings = false;
+    bool latinSpaceAtJoins = false;
+    bool spaceBetweenChineseAndLatin = false;
+    bool cornerQuotes = false;
+    bool applyReplacementRules = false;
+    TraditionalVariant traditionalVariant = TraditionalVariant::Standard;
 
     // Templates in GB18030 with CR LF line breaks; empty means no such signature.
     std::string headSignature;
@@ -53,8 +64,11 @@ struct OptionFlag {
     bool TypesetOptions::*member;
 };
 
-// The twenty flags in the order in which the configuration file lists them.
+// The flags in the order in which the configuration file lists them. The first
+// kClassicOptionFlagCount stand in the options block; the later ones come after every older
+// key, so that older files and older readers stay valid.
 std::span<const OptionFlag> optionFlags();
+inline constexpr std::size_t kClassicOptionFlagCount = 20;
 
 // The flag named by its field name or its configuration key, or nullptr.
 const OptionFlag* findOptionFlag(std::string_view fieldNameOrKey);
