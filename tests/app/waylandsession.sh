@@ -6,20 +6,10 @@
 # that user can read them. Sourcing it starts nothing; a test that cannot have a user skips.
 
 test_user=lumettatest
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    # sway's children (XWayland, the programs it started) end with the session's user.
+source "$(dirname "${BASH_SOURCE[0]}")/testsession.sh"
+# sway's children (XWayland, the programs it started) end with the session's user.
+end_session() {
     if ((EUID == 0)); then pkill -u "$test_user" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$work"/log* >&2 2>/dev/null || true
-    exit 1
 }
 
 # Makes the test user where the test runs as root; exits 77 (skipped) where none can be had.

@@ -3,19 +3,7 @@
 # window manager (and, on request, the trayer tray host), a private config.ini, and helpers to
 # find windows and fail with the program's output. Sourcing it starts nothing.
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    cat "$work"/log* >&2 2>/dev/null || true
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/testsession.sh"
 
 # start_x_session [tray]: Xvfb on a free display, openbox, and trayer when asked.
 start_x_session() {
