@@ -119,21 +119,21 @@ TEST(SpaceChineseAndLatin, RunsAfterTheStagesThatMakeNeighbours) {
         const char* name;
         TypesetOptions options;
         std::string input;
+        std::string expected;
     } cases[] = {
-        {"letters made full-width get no space", toFull, kZhong + "ab"},
-        {"full-width letters made ASCII do", toHalf, kZhong + kFullA + "1"},
-        {"repaired punctuation gets none", punctuation, kZhong + ",abc"},
-        {"a join brings Chinese and Latin together", joined, kZhong + "\r\nabc" + kWen},
+        {"letters made full-width get no space", toFull, kZhong + "ab",
+         kZhong + "\xA3\xE1\xA3\xE2"},
+        {"full-width letters made ASCII do", toHalf, kZhong + kFullA + "1", kZhong + " A1"},
+        {"repaired punctuation gets none", punctuation, kZhong + ",abc", kZhong + kComma + "abc"},
+        {"a join brings Chinese and Latin together", joined, kZhong + "\r\nabc" + kWen,
+         kZhong + " abc " + kWen},
     };
     for (const auto& c : cases) {
         EngineState state;
         SilentProgress progress;
-        TypesetOptions without = c.options;
-        without.spaceBetweenChineseAndLatin = false;
-        const std::string before = typesetText(c.input, without, state, progress);
-        const std::string after = typesetText(c.input, c.options, state, progress);
-        EXPECT_EQ(after, spaceChineseAndLatin(before)) << c.name;
-        EXPECT_EQ(typesetText(after, c.options, state, progress), after) << c.name << " (again)";
+        const std::string once = typesetText(c.input, c.options, state, progress);
+        EXPECT_EQ(once, c.expected) << c.name;
+        EXPECT_EQ(typesetText(once, c.options, state, progress), once) << c.name << " (again)";
     }
 }
 
