@@ -6,7 +6,7 @@ lumetta_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 lumetta_packages=(
     cmake make g++ pkg-config clang-format-14
-    libopencc-dev opencc libxml2-dev
+    libopencc-dev opencc libxml2-dev libpcre2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libx11-dev libxcb1-dev fonts-wqy-microhei
     # the window's tests in a real X server

@@ -32,6 +32,9 @@ Source options (default: the user's config.ini, or the default options without o
   --signatures             put the signatures around each result (a further pass
                            replaces them rather than adding a second pair)
   --no-signatures          add no signatures
+  --rules FILE             apply the replacement rules of FILE (and switch them on);
+                           otherwise, when applyReplacementRules is on, the rules.txt
+                           beside the config.ini in use (none with --defaults, --none)
 
 Encoding options:
   --encoding auto|gbk|gb18030|utf-8
@@ -195,7 +198,7 @@ std::string setScriptTarget(Arguments& arguments, std::string_view value) {
 constexpr unsigned kOptionSource = kTypeset | kOptions;
 constexpr unsigned kTextInOut = kTypeset | kConvert | kStats | kHtml2Text;
 
-const std::array<OptionSpec, 16> kOptionSpecs{{
+const std::array<OptionSpec, 17> kOptionSpecs{{
     {"--config", true, kOptionSource,
      [](Arguments& a, std::string_view v) {
          a.configPath = v;
@@ -224,6 +227,12 @@ const std::array<OptionSpec, 16> kOptionSpecs{{
     {"--no-signatures", false, kOptionSource,
      [](Arguments& a, std::string_view) {
          a.signaturesEnabled = false;
+         return std::string();
+     }},
+    {"--rules", true, kTypeset,
+     [](Arguments& a, std::string_view v) {
+         if (v.empty()) return std::string("--rules needs a file name");
+         a.rulesPath = v;
          return std::string();
      }},
     {"--encoding", true, kTextInOut, setInputEncoding},

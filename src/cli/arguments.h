@@ -40,6 +40,7 @@ struct Arguments {
     std::optional<std::string> headSignature;  // UTF-8, as given
     std::optional<std::string> tailSignature;
     std::optional<bool> signaturesEnabled;
+    std::optional<std::string> rulesPath;  // --rules: this rules file, and the option on
 
     InputEncoding inputEncoding = InputEncoding::Auto;
     OutputEncoding outputEncoding = OutputEncoding::Same;

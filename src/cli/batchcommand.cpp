@@ -5,6 +5,7 @@
 #include "core/batch/outputfolder.h"
 #include "diagnostics.h"
 #include "optionsource.h"
+#include "rulesource.h"
 #include "terminalprogress.h"
 
 namespace lumetta::cli {
@@ -55,6 +56,7 @@ int runBatchCommand(const Arguments& arguments) {
     bool allConverted = reportRefusedInputs(arguments.inputPaths, list);
 
     engine::EngineState state;
+    if (!loadReplacementRules(arguments, settings.options, state)) return kExitFileError;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
     QuietSteps steps;
     batch::BatchRun run(state);
@@ -74,6 +76,7 @@ int runBatchCommand(const Arguments& arguments) {
             printError("the result of " + input + " is lost with it");
         allConverted = false;
     }
+    reportRuleProblems(arguments, settings.options, state);
     return allConverted ? kExitSuccess : kExitFileError;
 }
 

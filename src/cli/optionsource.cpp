@@ -69,6 +69,7 @@ bool resolveOptions(const Arguments& arguments, ResolvedOptions& resolved, std::
     if (arguments.tailSignature)
         options.tailSignature = signatureFromArgument(*arguments.tailSignature);
     if (arguments.signaturesEnabled) options.signaturesEnabled = *arguments.signaturesEnabled;
+    if (arguments.rulesPath) options.applyReplacementRules = true;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The TypesetOptions a command works with: the source that the arguments choose (the user's
 // config.ini, --config, --defaults or --none), then --set in command-line order, then the
-// signature arguments. config.ini is only ever read.
+// signature arguments; --rules switches the replacement rules on. config.ini is only ever read.
 
 #include <string>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include "core/engine/typeset.h"
 #include "diagnostics.h"
 #include "optionsource.h"
+#include "rulesource.h"
 #include "terminalprogress.h"
 #include "textjob.h"
 
@@ -14,8 +15,9 @@ int runTypesetCommand(const Arguments& arguments) {
     if (!resolveTypesetOptions(arguments, options)) return kExitFileError;
 
     engine::EngineState state;
+    if (!loadReplacementRules(arguments, options, state)) return kExitFileError;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
-    return runTextJob(arguments, [&](std::string_view text) {
+    const int status = runTextJob(arguments, [&](std::string_view text) {
         std::string result = engine::typesetText(text, options, state, progress);
         for (int pass = 2; pass <= arguments.passes; ++pass) {
             state.quotes.reset();
@@ -23,6 +25,8 @@ int runTypesetCommand(const Arguments& arguments) {
         }
         return result;
     });
+    reportRuleProblems(arguments, options, state);
+    return status;
 }
 
 }  // namespace lumetta::cli

@@ -81,6 +81,12 @@ TEST(ParseArguments, ValidCommandLines) {
               })},
         {{"--signatures", "--no-signatures"},
          with(typeset(), [](Arguments& a) { a.signaturesEnabled = false; })},
+        {{"--defaults", "--rules", "my rules.txt"},
+         with(typeset(),
+              [](Arguments& a) {
+                  a.optionBase = OptionBase::Defaults;
+                  a.rulesPath = "my rules.txt";
+              })},
         {{"--encoding", "gbk", "--output-encoding", "utf-8"},
          with(typeset(),
               [](Arguments& a) {
@@ -192,6 +198,8 @@ TEST(ParseArguments, UsageErrors) {
         {{"stats", "a.txt", "b.txt"}, "stats takes at most one FILE"},
         {{"html2text", "a.html", "b.html"}, "html2text takes at most one FILE"},
         {{"html2text", "--defaults"}, "does not apply to the html2text command"},
+        {{"--rules", ""}, "--rules needs a file name"},
+        {{"options", "--rules", "r.txt"}, "does not apply to the options command"},
     };
     for (const UsageErrorCase& testCase : cases) {
         const ParseResult result = parseArguments(testCase.args);

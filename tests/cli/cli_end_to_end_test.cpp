@@ -321,6 +321,63 @@ TEST_F(CliTest, OptionsComeFromTheChosenSource) {
     EXPECT_EQ(contents(m_userConfig), kConfigIni) << "config.ini must never be written";
 }
 
+// --rules applies a rules file; otherwise the option takes rules.txt beside the config.ini in
+// use. Every problem is told once per run on standard error, and the run goes on.
+TEST_F(CliTest, ReplacementRulesComeFromRulesOrBesideTheConfig) {
+    const fs::path rules = put("rules.txt", "ab => cd\nre:( => x\nre:(a+)+$ => y\n");
+    const fs::path configFile = put("chosen.ini", kConfigIni);
+    const std::string runaway = std::string(3000, 'a') + "c";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {{"--none", "--rules", rules.string()}, "xaby", "xcdy"},
+        {{"--none", "--rules", rules.string(), "--passes", "2"},
+         "ab\r\n" + runaway,
+         "cd\r\n" + runaway},
+        // The exact byte mode: stray bytes come through as they were.
+        {{"--none", "--rules", rules.string(), "--encoding", "gbk"},
+         "ab\x80\xFF"
+         "ab\x81",
+         "cd\x80\xFF"
+         "cd\x81"},
+        {{"--none", "--rules", rules.string()},
+         "\xE4\xB8\xAD"
+         "ab",
+         "\xE4\xB8\xAD"
+         "cd"},
+        {{"--config", configFile.string(), "--no-signatures", "--set", "applyReplacementRules=1",
+          "--set", "双换行=0", "--set", "修正空格=0"},
+         "ab",
+         "cd"},
+        {{"--config", configFile.string(), "--no-signatures", "--set", "双换行=0", "--set",
+          "修正空格=0"},
+         "ab",
+         "ab"},
+        {{"--none", "--set", "applyReplacementRules=1"}, "ab", "ab"},
+    };
+    fs::copy_file(configFile, m_userConfig, fs::copy_options::overwrite_existing);
+    for (const auto& c : cases) {
+        const RunResult result = run(c.args, c.input);
+        EXPECT_EQ(result.status, 0) << describe(c.args) << "\n" << result.err;
+        EXPECT_EQ(result.out, c.expected) << describe(c.args);
+        const bool rulesRead = c.expected != c.input;
+        const std::size_t bad = result.err.find("line 2: the pattern does not compile");
+        EXPECT_EQ(bad != std::string::npos, rulesRead) << describe(c.args) << result.err;
+        if (rulesRead) {
+            EXPECT_EQ(result.err.find("line 2:", bad + 1), std::string::npos) << "told once";
+        }
+        const std::size_t gaveUp = result.err.find("line 3: skipped, the pattern gave up");
+        EXPECT_EQ(gaveUp != std::string::npos, c.input.size() > 100) << result.err;
+        EXPECT_EQ(result.err.find("line 3:", gaveUp + 1), std::string::npos) << "told once";
+    }
+
+    const RunResult missing = run({"--rules", path("absent.txt").string()}, "ab");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("absent.txt"), std::string::npos) << missing.err;
+}
+
 TEST_F(CliTest, AMissingConfigFileIsAnError) {
     const RunResult result = run({"--config", path("absent.ini").string()}, "text");
     EXPECT_EQ(result.status, 1);

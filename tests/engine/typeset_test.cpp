@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/engine/latinspacing.h"
 #include "core/engine/noise.h"
 #include "core/engine/punctuation.h"
 #include "core/engine/quotes.h"
 #include "core/engine/rejoin.h"
+#include "core/engine/replacementrules.h"
 #include "core/engine/signatures.h"
 #include "core/engine/widthconversion.h"
 #include "core/text/bytebuffer.h"
@@ -231,10 +234,14 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
     source.replaceAll("\xAA\xA5", kIdeo);
     source.replaceAll("\t", "");
     if (options.signaturesEnabled) stripOldSignatures(source, state.signatures);
-    // Without signatures the text is normalised line by line, so a text that normalisation
-    // alone empties (tabs only) is still one line.
+    if (options.applyReplacementRules && state.replacementRules)
+        source.set(
+            applyReplacementRules(source.view(), *state.replacementRules, state.ruleProblems));
+    // Without signatures and rules the text is normalised line by line, so a text that
+    // normalisation alone empties (tabs only) is still one line.
     std::vector<std::string> lines =
-        splitLines(source.view(), !options.signaturesEnabled && !input.empty());
+        splitLines(source.view(),
+                   !options.signaturesEnabled && !options.applyReplacementRules && !input.empty());
     const std::string indentation(options.indentation());
     if (options.stripLeadingNoise || options.stripTrailingNoise) {
         std::string accumulator;
@@ -270,6 +277,7 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
         if (cut) result.removeBack(result.endsWith("\r\n") ? 2 : 2 + indentation.size());
     }
     if (options.joinBrokenLines) result.set(rejoinParagraphs(result.view(), indentation, options));
+    if (options.spaceBetweenChineseAndLatin) result.set(spaceChineseAndLatin(result.view()));
     if (options.signaturesEnabled) addSignatures(result, options, state.signatures, state.clock);
     return result.bytes();
 }
@@ -278,7 +286,8 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
 // codes that become spaces, NUL, DEL, stray bytes, a four-byte character, a trail byte that
 // looks like a letter, quotes, marks, the paragraph markers), under every combination of the
 // switches; each text is typeset twice in a row, the second time its own output, so that the
-// quote pairing and the signatures carry over.
+// quote pairing and the signatures carry over. The spacing and the replacement rules (a fixed
+// set that deletes, joins lines, makes tabs and meets stray bytes) are drawn at random.
 TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
     const std::string_view pieces[] = {
         "\r\n",
@@ -335,6 +344,13 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
         &TypesetOptions::signaturesEnabled,
     };
     const LocalClock clock = [] { return LocalTime{2009, 3, 5, 9, 7, 0}; };
+    const auto rules = std::make_shared<const ReplacementRules>(
+        ReplacementRules::parse("a => \t\n"
+                                "re:^Q => \n"
+                                "re:(\\.)\\r\\n => $1\n"
+                                "re:\\W7 => 77\n"
+                                "\xE4\xB8\xAD => Q\xE2\x80\x9C"));  // 中 => Q“
+    ASSERT_TRUE(rules->problems().empty());
     for (unsigned combination = 0; combination < (1u << std::size(switches)); ++combination) {
         TypesetOptions options;
         for (std::size_t i = 0; i < std::size(switches); ++i)
@@ -345,9 +361,12 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
         std::string input;
         for (std::size_t length = random() % 30; length > 0; --length)
             input += pieces[random() % std::size(pieces)];
+        options.spaceBetweenChineseAndLatin = random() % 2 == 0;
+        options.applyReplacementRules = random() % 2 == 0;
         EngineState state;
         EngineState expectedState;
         state.clock = expectedState.clock = clock;
+        state.replacementRules = expectedState.replacementRules = rules;
         SilentProgress progress;
         for (int run = 0; run < 2; ++run) {
             const std::string expected = literalTypeset(input, options, expectedState);

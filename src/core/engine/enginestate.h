@@ -1,11 +1,15 @@
 #pragma once
-// The engine's state that outlives one run: the quote pairing and the signatures inserted
-// last. The desktop program owns exactly one EngineState; tests and the command line make
-// their own. The engine never runs twice at once on the same state.
+// The engine's state that outlives one run: the quote pairing, the signatures inserted
+// last, and the replacement rules with what went wrong applying them. The desktop program owns
+// exactly one EngineState; tests and the command line make their own. The engine never runs twice
+// at once on the same state.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/engine/localclock.h"
+#include "core/engine/replacementrules.h"
 
 namespace lumetta::engine {
 
@@ -31,6 +35,10 @@ struct EngineState {
     QuoteState quotes;
     LastSignatures signatures;
     LocalClock clock = systemLocalTime;  // what the date macros read; tests set their own
+    // The rules that applyReplacementRules uses (none: nothing to replace), parsed by whoever
+    // reads the rules file, and the problems the runs met with them, each once.
+    std::shared_ptr<const ReplacementRules> replacementRules;
+    std::vector<RuleProblem> ruleProblems;
 };
 
 }  // namespace lumetta::engine

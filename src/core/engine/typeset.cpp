@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "core/engine/latinspacing.h"
 #include "core/engine/noise.h"
 #include "core/engine/punctuation.h"
 #include "core/engine/quotes.h"
 #include "core/engine/rejoin.h"
+#include "core/engine/replacementrules.h"
 #include "core/engine/scriptconversion.h"
 #include "core/engine/signatures.h"
 #include "core/engine/widthconversion.h"
@@ -183,14 +185,17 @@ public:
     std::string run(std::string_view input, bool batchMode) {
         if (batchMode) m_progress.batchBegin();
 
-        // The old signatures are found in the normalised text, so with signatures the text is
-        // normalised whole, as is a text whose tabs join line breaks; otherwise line by line,
-        // which spares a copy of the whole text.
+        // The old signatures are found in the normalised text and the replacement rules see
+        // the whole of it, so with either the text is normalised whole, as is a text whose
+        // tabs join line breaks; otherwise line by line, which spares a copy of the whole text.
         text::ByteBuffer normalised;
         std::string_view source = input;
-        if (m_options.signaturesEnabled || tabFollowsCr(input)) {
+        if (m_options.signaturesEnabled || m_options.applyReplacementRules || tabFollowsCr(input)) {
             normalised.set(std::string(SpaceNormaliser()(input)));
             if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
+            if (m_options.applyReplacementRules && m_state.replacementRules)
+                normalised.set(applyReplacementRules(normalised.view(), *m_state.replacementRules,
+                                                     m_state.ruleProblems));
             source = normalised.view();
             m_sourceNormalised = true;
         }
@@ -226,6 +231,9 @@ public:
             rejoinParagraphsInPlace(text, m_indentation, m_options);
             result.set(std::move(text));
         }
+
+        // Joins make new neighbours, so the spacing comes after them.
+        if (m_options.spaceBetweenChineseAndLatin) result.set(spaceChineseAndLatin(result.view()));
 
         m_progress.stage("\r\n将处理好的文本发送回窗口");
         if (m_options.signaturesEnabled)

@@ -84,6 +84,8 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
     return 0;
 }
 
+}  // namespace
+
 bool isValidUtf8(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -105,6 +107,8 @@ bool isValidUtf8(std::string_view bytes) {
     }
     return true;
 }
+
+namespace {
 
 // One iconv descriptor, closed when it goes away.
 class IconvHandle {

@@ -27,6 +27,10 @@ std::string_view byteOrderMark(Encoding encoding);
 // engine reads: UTF-8, or GB18030 for every name of the GBK family; none for other charsets.
 std::optional<Encoding> encodingForCharset(std::string_view charset);
 
+// Whether `bytes` are UTF-8 throughout: no stray byte, overlong form, surrogate or code point
+// beyond U+10FFFF.
+bool isValidUtf8(std::string_view bytes);
+
 // UTF-8 -> GB18030 and GB18030 -> UTF-8.
 std::string utf8ToGb18030(std::string_view utf8);
 std::string gb18030ToUtf8(std::string_view gb18030);
