@@ -46,6 +46,7 @@ private slots:
     void requestDuringARunChangesNothing();
     void closeDuringARunWaitsForIt();
     void oneKeyToggleTellsItsHotKey();
+    void rulesBesideTheConfigApplyAndTheirProblemsAreToldOnce();
 
 private:
     std::unique_ptr<testing::StartedWindow> m_started;
@@ -186,6 +187,42 @@ void TypesetRunTest::oneKeyToggleTellsItsHotKey() {
     QVERIFY(!w.commands().oneKeyTypesetting->isChecked());
     QTest::qWait(50);
     QCOMPARE(m_started->answers.texts.size(), 1);
+}
+
+void TypesetRunTest::rulesBesideTheConfigApplyAndTheirProblemsAreToldOnce() {
+    MainWindow& w = *m_started->window;
+    // Written with a time of its own, so that a rewrite within the same second is seen.
+    int edits = 0;
+    const auto writeRules = [this, &edits](const QByteArray& rules) {
+        QFile file(m_started->config.folder() + QStringLiteral("/rules.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rules);
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++edits),
+                                 QFileDevice::FileModificationTime));
+    };
+    writeRules("# junk of a novel site\n本章未完，请点击下一页 =>\nre:(\n");
+    w.editor()->setPlainText(QStringLiteral("正文第一句。本章未完，请点击下一页"));
+
+    // Off: the rules are not read.
+    QVERIFY(runAndWait(w));
+    QVERIFY(w.editor()->toPlainText().contains(QStringLiteral("本章未完")));
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("就绪"));
+
+    // On: the junk goes, and the rule that does not compile is told with its line.
+    w.options().applyReplacementRules = true;
+    QVERIFY(runAndWait(w));
+    QVERIFY(!w.editor()->toPlainText().contains(QStringLiteral("本章未完")));
+    QVERIFY2(w.statusPanel()->text(0).startsWith(QStringLiteral("替换规则第3行：")),
+             qPrintable(w.statusPanel()->text(0)));
+    // Once.
+    QVERIFY(runAndWait(w));
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("就绪"));
+
+    // An edit of the file takes effect at the next run.
+    writeRules("正文 => 全文\n");
+    QVERIFY(runAndWait(w));
+    QVERIFY2(w.editor()->toPlainText().contains(QStringLiteral("全文第一句")),
+             qPrintable(w.editor()->toPlainText()));
 }
 
 QTEST_MAIN(TypesetRunTest)

@@ -100,7 +100,10 @@ void MainWindow::connectCommands() {
     const Commands& c = m_commands;
     connect(c.typeset, &QAction::triggered, this, [this] { startTypesetRun(); });
     connect(c.typesetButton, &QAction::triggered, this, [this] { startTypesetRun(); });
-    connect(c.batchTypesetting, &QAction::triggered, this, [this] { openBatchWindow(*this); });
+    connect(c.batchTypesetting, &QAction::triggered, this, [this] {
+        refreshReplacementRules();
+        openBatchWindow(*this);
+    });
     connect(c.alwaysOnTop, &QAction::triggered, this, &MainWindow::toggleAlwaysOnTop);
     connect(c.exit, &QAction::triggered, this, &QWidget::close);
     connect(c.wordWrap, &QAction::toggled, this, [this](bool wrap) {

@@ -21,6 +21,7 @@
 #include "app/shell/commands.h"
 #include "app/shell/configfile.h"
 #include "app/typesetting/afterrun.h"
+#include "app/typesetting/rulesfile.h"
 #include "core/config/appsettings.h"
 #include "core/engine/typesetoptions.h"
 #include "core/tools/textcommands.h"
@@ -186,11 +187,17 @@ private:
     void settleUnsavedChanges(const QString& title, std::function<void()> proceed);
     void dropFiles(const QStringList& paths);
     void reportUnreadable(const QString& path, const QString& reason);
+    // Gives the engine the rules of rules.txt as it is now, where the options use them.
+    void refreshReplacementRules();
 
     engine::TypesetOptions m_options;
     TypesetRunner* m_runner = nullptr;
     config::EditorFont m_editorFont;
     ConfigFile m_config;
+    // The replacement rules beside config.ini, and what is wrong with them not told yet.
+    RulesFile m_rulesFile{
+        QString::fromStdString((m_config.path().parent_path() / "rules.txt").string())};
+    QStringList m_untoldRuleProblems;
     config::AppSettings m_loaded;  // as read at start-up
     QString m_siteAddress;
 

@@ -72,6 +72,7 @@ bool MainWindow::startTypesetRun(const AfterRun& afterRun) {
     m_config.update(
         [](config::IniFile& file) { config::incrementCounter(file, config::kRunCounterKey); });
     reportConfigError();
+    refreshReplacementRules();
 
     m_runner->start(m_editor->toPlainText(), m_options, [this, afterRun](const QString& result) {
         setEditorText(result, [this, afterRun] { completeTypesetRun(afterRun); });
@@ -88,8 +89,12 @@ void MainWindow::completeTypesetRun(const AfterRun& afterRun) {
     if (afterRun.copy || afterRun.cut || afterRun.resultToClipboard)
         sessionClipboard().putOwnText(m_editor->toPlainText());
     if (afterRun.cut) clearEditor();
-    showStatus(QStringLiteral("就绪"));
     m_statusBar->setText(1, QStringLiteral("排版耗时%1毫秒").arg(m_clock.elapsed()));
+    m_rulesFile.noteRunProblems(m_runner->takeRuleProblems(), m_untoldRuleProblems);
+    // A problem with the rules is worth more than "就绪"; it is told once.
+    showStatus(m_untoldRuleProblems.isEmpty() ? QStringLiteral("就绪")
+                                              : m_untoldRuleProblems.join(QStringLiteral("；")));
+    m_untoldRuleProblems.clear();
     m_progressLabel->hide();
     m_progressBar->hide();
     m_commands.typeset->setEnabled(true);
@@ -99,6 +104,11 @@ void MainWindow::completeTypesetRun(const AfterRun& afterRun) {
     m_clipboardTypesetter->runFinished();
     m_runner->finishRun();
     emit typesetRunFinished();
+}
+
+void MainWindow::refreshReplacementRules() {
+    if (m_options.applyReplacementRules && !m_runner->busy())
+        m_runner->setReplacementRules(m_rulesFile.rules(m_untoldRuleProblems));
 }
 
 void MainWindow::toggleOneKeyTypesetting() {

@@ -37,7 +37,12 @@ void TypesetRunner::start(const QString& text, const engine::TypesetOptions& opt
         const std::string result =
             engine::typesetText(toEngineText(text), options, m_engineState, m_progress);
         QMetaObject::invokeMethod(
-            this, [resultReady, typeset = fromEngineText(result)] { resultReady(typeset); },
+            this,
+            [this, resultReady, typeset = fromEngineText(result),
+             problems = std::exchange(m_engineState.ruleProblems, {})] {
+                m_ruleProblems.insert(m_ruleProblems.end(), problems.begin(), problems.end());
+                resultReady(typeset);
+            },
             Qt::QueuedConnection);
     });
     m_worker->start();
@@ -58,7 +63,14 @@ engine::EngineState* TypesetRunner::acquireEngineForBatch() {
 }
 
 void TypesetRunner::releaseEngineFromBatch() {
+    const std::vector<engine::RuleProblem> problems = std::exchange(m_engineState.ruleProblems, {});
+    m_ruleProblems.insert(m_ruleProblems.end(), problems.begin(), problems.end());
     release();
+}
+
+void TypesetRunner::setReplacementRules(std::shared_ptr<const engine::ReplacementRules> rules) {
+    Q_ASSERT(!busy());
+    m_engineState.replacementRules = std::move(rules);
 }
 
 void TypesetRunner::release() {

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/typesetting/enginelease.h"
 #include "app/typesetting/progressreporter.h"
@@ -36,6 +39,13 @@ public:
                std::function<void(const QString& typeset)> resultReady);
     void finishRun();
 
+    // The rules that runs with applyReplacementRules use from now on; call only when !busy().
+    void setReplacementRules(std::shared_ptr<const engine::ReplacementRules> rules);
+    // What went wrong applying them in the runs since the last call (each problem once).
+    std::vector<engine::RuleProblem> takeRuleProblems() {
+        return std::exchange(m_ruleProblems, {});
+    }
+
     // The engine's progress while it works; its signals arrive queued, in order.
     const ProgressReporter& progress() const { return m_progress; }
 
@@ -50,7 +60,8 @@ private:
     enum class Holder { Nobody, EditorRun, BatchRun };
     void release();
 
-    engine::EngineState m_engineState;  // the program's one engine state
+    engine::EngineState m_engineState;                // the program's one engine state
+    std::vector<engine::RuleProblem> m_ruleProblems;  // handed over by the worker
     ProgressReporter m_progress;
     QThread* m_worker = nullptr;
     Holder m_holder = Holder::Nobody;
