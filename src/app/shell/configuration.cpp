@@ -37,6 +37,7 @@ void MainWindow::loadConfiguration() {
     if (s.options.saveEditorState) toggleEditingEnvironment();
     for (const engine::OptionFlag& flag : engine::optionFlags())
         m_options.*flag.member = s.options.*flag.member;
+    m_options.traditionalVariant = s.options.traditionalVariant;
     m_siteAddress = QString::fromStdString(s.siteAddress);
 
     if (s.version != config::kSettingsVersion) {
