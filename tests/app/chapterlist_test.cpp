@@ -52,6 +52,7 @@ class ChapterListTest : public QObject {
 private slots:
     void followsEditsBlockByBlock();
     void randomEditsKeepTheListEqualToAFullReading();
+    void editsDuringTheFirstReadingAreNotLost();
     void panelListsTheHeadingsAndAClickGoesThere();
     void tenMegabytesAreListedAndFollowed();
 };
@@ -121,6 +122,45 @@ void ChapterListTest::randomEditsKeepTheListEqualToAFullReading() {
     QCOMPARE(listed(list), (Headings{{1, kSecond}}));
 }
 
+void ChapterListTest::editsDuringTheFirstReadingAreNotLost() {
+    // A reading of two blocks per turn, so that edits land before, inside and after the part
+    // read so far.
+    const QStringList pieces = {kFirst + "\n",
+                                kSecond,
+                                kBody,
+                                QStringLiteral("\n"),
+                                QStringLiteral("。"),
+                                QStringLiteral("\n第9章\n")};
+    QRandomGenerator random(1214);
+    for (int round = 0; round < 40; ++round) {
+        EditorDocument editorDocument;
+        QTextDocument& document = editorDocument.document;
+        QStringList lines;
+        for (int line = 0; line < 60; ++line) lines << (line % 7 == 0 ? kSecond : kBody);
+        document.setPlainText(lines.join('\n'));
+        ChapterList list(&document, nullptr, 2);
+        list.setActive(true);
+        QVERIFY(!list.complete());
+        for (int step = 0; step < 30; ++step) {
+            QTextCursor cursor(&document);
+            const int length = document.characterCount() - 1;
+            const int at = static_cast<int>(random.bounded(length + 1));
+            cursor.setPosition(at);
+            if (random.bounded(3) == 0) {
+                cursor.setPosition(std::min(length, at + static_cast<int>(random.bounded(60))),
+                                   QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            } else {
+                cursor.insertText(pieces[static_cast<int>(random.bounded(pieces.size()))]);
+            }
+            if (random.bounded(2) == 0) QCoreApplication::processEvents();
+            if (list.complete()) QCOMPARE(listed(list), scanned(document));
+        }
+        QTRY_VERIFY(list.complete());
+        QCOMPARE(listed(list), scanned(document));
+    }
+}
+
 void ChapterListTest::panelListsTheHeadingsAndAClickGoesThere() {
     testing::StartedWindow started;
     MainWindow& w = *started.window;
@@ -183,6 +223,7 @@ void ChapterListTest::tenMegabytesAreListedAndFollowed() {
     // A keystroke in the middle of the text moves the later headings by one line.
     auto* list = w.findChild<ChapterList*>();
     QVERIFY(list);
+    QTRY_VERIFY(list->complete());
     const int middle = lines.size() / 2 + 1;
     QTextCursor cursor(w.editor()->document()->findBlockByNumber(middle));
     cursor.insertText(QStringLiteral("\n"));

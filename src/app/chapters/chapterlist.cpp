@@ -20,8 +20,10 @@ constexpr int kChangedDelayMs = 100;
 
 }  // namespace
 
-ChapterList::ChapterList(QTextDocument* document, QObject* parent)
-    : QObject(parent), m_document(document) {
+ChapterList::ChapterList(QTextDocument* document, QObject* parent, int blocksPerStep)
+    : QObject(parent), m_document(document), m_blocksPerStep(blocksPerStep) {
+    m_scanTimer.setSingleShot(true);
+    connect(&m_scanTimer, &QTimer::timeout, this, &ChapterList::scanStep);
     m_changedTimer.setSingleShot(true);
     m_changedTimer.setInterval(kChangedDelayMs);
     connect(&m_changedTimer, &QTimer::timeout, this, &ChapterList::changed);
@@ -38,19 +40,46 @@ void ChapterList::setActive(bool active) {
     m_active = active;
     m_headings.clear();
     m_blockCount = m_document->blockCount();
-    if (active) reread(0, m_blockCount - 1, m_blockCount - 1);
+    m_scannedBlocks = 0;
+    m_scanTimer.stop();
+    if (active) scanStep();
     scheduleChanged();
+}
+
+void ChapterList::scanStep() {
+    const int end = std::min(m_blockCount, m_scannedBlocks + m_blocksPerStep);
+    if (end > m_scannedBlocks) reread(m_scannedBlocks, end - 1, end - 1);
+    m_scannedBlocks = end;
+    if (!complete()) m_scanTimer.start();
 }
 
 void ChapterList::follow(int position, int /*removedCount*/, int addedCount) {
     if (!m_active) return;
     const int blockCount = m_document->blockCount();
-    const int first = m_document->findBlock(position).blockNumber();
+    const int first = std::max(m_document->findBlock(position).blockNumber(), 0);
     QTextBlock lastBlock = m_document->findBlock(position + addedCount);
     const int last = lastBlock.isValid() ? lastBlock.blockNumber() : blockCount - 1;
     const int lastBefore = last - (blockCount - m_blockCount);
     m_blockCount = blockCount;
-    reread(std::max(first, 0), lastBefore, last);
+    if (first >= m_scannedBlocks) {
+        // Beyond what the first reading has reached: it will read these blocks as they are.
+        if (!complete() && !m_scanTimer.isActive()) m_scanTimer.start();
+        return;
+    }
+    if (lastBefore >= m_scannedBlocks) {
+        // Reaching into what is not read yet: the reading goes on from the change.
+        const auto from = std::lower_bound(
+            m_headings.begin(), m_headings.end(), first,
+            [](const Heading& heading, int block) { return heading.blockNumber < block; });
+        const bool hadAny = from != m_headings.end();
+        m_headings.erase(from, m_headings.end());
+        m_scannedBlocks = first;
+        if (!m_scanTimer.isActive()) m_scanTimer.start();
+        if (hadAny) scheduleChanged();
+        return;
+    }
+    m_scannedBlocks += last - lastBefore;
+    reread(first, lastBefore, last);
 }
 
 void ChapterList::reread(int first, int lastBefore, int last) {
