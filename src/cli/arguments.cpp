@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "core/config/optionsconfig.h"
+
 namespace lumetta::cli {
 
 namespace {
@@ -26,6 +28,9 @@ Source options (default: the user's config.ini, or the default options without o
   --none                   every option off, no signatures
   --set FIELD=0|1          set one option by field name or configuration key, after the
                            source above; repeatable (see "lumetta-cli options")
+  --set traditionalVariant=standard|tw|twp|hk
+                           the traditional forms of the traditional conversion: standard,
+                           Taiwan, Taiwan with its usual words (软件 -> 軟體), Hong Kong
   --head-signature TEXT    the head signature (a line break in TEXT is kept; #YYYY #MM
                            #DD #HH #II #SS stand for the date and time)
   --tail-signature TEXT    the tail signature
@@ -134,11 +139,24 @@ std::string chooseBase(Arguments& arguments, OptionBase base) {
     return {};
 }
 
+std::string setTraditionalVariant(Arguments& arguments, std::string_view name) {
+    const std::optional<engine::TraditionalVariant> variant =
+        config::traditionalVariantFromName(name);
+    if (!variant)
+        return "--set: traditionalVariant must be standard, tw, twp or hk, not '" +
+               std::string(name) + "'";
+    arguments.traditionalVariant = variant;
+    return {};
+}
+
 std::string setFlag(Arguments& arguments, std::string_view value) {
     const std::size_t equals = value.find('=');
     const std::string_view name = value.substr(0, equals);
     const std::string_view state =
         equals == std::string_view::npos ? std::string_view() : value.substr(equals + 1);
+    if (equals != std::string_view::npos &&
+        (name == "traditionalVariant" || name == config::kTraditionalVariantKey))
+        return setTraditionalVariant(arguments, state);
     if (equals == std::string_view::npos || (state != "0" && state != "1"))
         return "--set needs FIELD=0 or FIELD=1, not '" + std::string(value) + "'";
     const engine::OptionFlag* flag = engine::findOptionFlag(name);

@@ -35,9 +35,10 @@ struct Arguments {
     Command command = Command::Typeset;
 
     OptionBase optionBase = OptionBase::UserConfig;
-    std::string configPath;                    // with OptionBase::ConfigFile
-    std::vector<FlagSetting> flagSettings;     // in command-line order
-    std::optional<std::string> headSignature;  // UTF-8, as given
+    std::string configPath;                                        // with OptionBase::ConfigFile
+    std::vector<FlagSetting> flagSettings;                         // in command-line order
+    std::optional<engine::TraditionalVariant> traditionalVariant;  // the last one given
+    std::optional<std::string> headSignature;                      // UTF-8, as given
     std::optional<std::string> tailSignature;
     std::optional<bool> signaturesEnabled;
     std::optional<std::string> rulesPath;  // --rules: this rules file, and the option on

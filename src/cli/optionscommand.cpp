@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/config/optionsconfig.h"
 #include "core/text/codec.h"
 #include "diagnostics.h"
 #include "fileio.h"
@@ -66,6 +67,8 @@ std::string formatOptionsListing(const ResolvedOptions& resolved) {
     appendRow(out, "signaturesEnabled", "首尾签名", options.signaturesEnabled ? "1" : "0");
     appendRow(out, "headSignature", "首签名", quotedSignature(options.headSignature));
     appendRow(out, "tailSignature", "尾签名", quotedSignature(options.tailSignature));
+    appendRow(out, "traditionalVariant", config::kTraditionalVariantKey,
+              config::traditionalVariantName(options.traditionalVariant));
     return out;
 }
 

@@ -1,10 +1,12 @@
 #include "optionsource.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/config/configlocation.h"
 #include "core/config/inifile.h"
 #include "core/config/optionsconfig.h"
+#include "core/engine/scriptconversion.h"
 #include "core/text/codec.h"
 #include "diagnostics.h"
 
@@ -21,6 +23,12 @@ bool readConfigFile(const std::string& path, engine::TypesetOptions& options, st
     }
     options = {};
     config::readOptions(file, options);
+    // Read as the standard forms, as a bad flag reads as off; said, since the text may be one
+    // that a later version knows.
+    if (const std::optional<std::string> unknown = config::unknownTraditionalVariant(file))
+        printError(path + ": " + std::string(config::kTraditionalVariantKey) + "='" +
+                   text::gb18030ToUtf8(*unknown) +
+                   "' names no traditional forms; the standard forms are used");
     return true;
 }
 
@@ -64,6 +72,7 @@ bool resolveOptions(const Arguments& arguments, ResolvedOptions& resolved, std::
     engine::TypesetOptions& options = resolved.options;
     for (const FlagSetting& setting : arguments.flagSettings)
         options.*(setting.flag->member) = setting.on;
+    if (arguments.traditionalVariant) options.traditionalVariant = *arguments.traditionalVariant;
     if (arguments.headSignature)
         options.headSignature = signatureFromArgument(*arguments.headSignature);
     if (arguments.tailSignature)
@@ -92,6 +101,13 @@ bool resolveTypesetOptions(const Arguments& arguments, engine::TypesetOptions& o
     }
     const bool convertsScript = resolved.options.toTraditional || resolved.options.toSimplified;
     if (convertsScript && !checkScriptConversion()) return false;
+    const engine::TraditionalVariant variant = resolved.options.traditionalVariant;
+    if (resolved.options.toTraditional && !engine::traditionalConversionAvailable(variant)) {
+        printError("the traditional forms '" +
+                   std::string(config::traditionalVariantName(variant)) +
+                   "' are unavailable: OpenCC could not load their configuration");
+        return false;
+    }
     options = resolved.options;
     return true;
 }

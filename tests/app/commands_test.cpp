@@ -90,7 +90,9 @@ void CommandsTest::menusListTheirItemsInOrder() {
                 break;
             case 4:
                 expected =
-                    "最小化时隐藏主窗口到托盘|-|显示导航按钮|显示功能快捷栏(上)|显示功能快捷栏(下)";
+                    "最小化时隐藏主窗口到托盘|-|显示导航按钮|显示功能快捷栏(上)|显示功能快捷栏(下)|"
+                    "-|"
+                    "章节列表";
                 break;
             case 5:
                 expected =

@@ -22,6 +22,7 @@ private slots:
     void editingEnvironmentKeepsTheAssociatedFile();
     void restoreDefaultsUnderASuspensionLeavesTheTop();
     void unwritableConfigIsReportedOnce();
+    void traditionalVariantIsReadAndSaved();
     void damagedConfigKeepsWhatItCanRead_data();
     void damagedConfigKeepsWhatItCanRead();
 };
@@ -218,6 +219,31 @@ void ConfigurationTest::unwritableConfigIsReportedOnce() {
     QCOMPARE(window->statusPanel()->text(0), QStringLiteral("就绪"));  // told once only
     QVERIFY(window->close());
     qunsetenv("LUMETTA_CONFIG");
+}
+
+void ConfigurationTest::traditionalVariantIsReadAndSaved() {
+    const struct {
+        const char* stored;
+        engine::TraditionalVariant read;
+        const char* saved;
+        bool told;
+    } cases[] = {
+        {"tw", engine::TraditionalVariant::Taiwan, "tw", false},
+        {"hk", engine::TraditionalVariant::HongKong, "hk", false},
+        {"mo", engine::TraditionalVariant::Standard, "standard", true},
+    };
+    for (const auto& c : cases) {
+        testing::PrivateConfig config;
+        config.write({"版本=3.0.8", "统一成繁体=1", QStringLiteral("繁体字标准=") + c.stored});
+        testing::MessageBoxAnswerer answers;
+        auto window = testing::startWindow();
+        QCOMPARE(window->options().traditionalVariant, c.read);
+        QCOMPARE(answers.texts.join('|').contains(QStringLiteral("“%1”无法识别").arg(c.stored)),
+                 c.told);
+        QVERIFY(window->close());
+        window.reset();
+        QCOMPARE(config.value("繁体字标准"), QString::fromUtf8(c.saved));
+    }
 }
 
 void ConfigurationTest::damagedConfigKeepsWhatItCanRead_data() {

@@ -1,6 +1,7 @@
 #include "app/dialogs/optionsdialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +42,7 @@ private slots:
     void okSyncsTheQuickBarsCancelChangesNothing();
     void restoreDefaultsAsksFirst();
     void controlsAreNotSqueezed();
+    void traditionalVariantFollowsTheTraditionalRadio();
 
 private:
     std::unique_ptr<testing::StartedWindow> m_started;
@@ -144,13 +146,57 @@ void OptionsDialogTest::controlsAreNotSqueezed() {
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     for (QWidget* widget : d.findChildren<QWidget*>()) {
-        if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLabel*>(widget)) continue;
+        if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLabel*>(widget) &&
+            !qobject_cast<QComboBox*>(widget))
+            continue;
         QVERIFY2(widget->width() >= widget->sizeHint().width() &&
                      widget->height() >= widget->sizeHint().height(),
                  qPrintable(widget->objectName()));
         const QRect inDialog(widget->mapTo(&d, QPoint(0, 0)), widget->size());
         QVERIFY2(d.rect().contains(inDialog), qPrintable(widget->objectName()));
     }
+}
+
+void OptionsDialogTest::traditionalVariantFollowsTheTraditionalRadio() {
+    engine::TypesetOptions o;
+    o.toTraditional = true;
+    o.traditionalVariant = engine::TraditionalVariant::TaiwanPhrases;
+    OptionsDialog d(
+        nullptr, o, [] {}, [o] { return o; });
+    auto* variant = control<QComboBox>(d, "组合框1");
+    QCOMPARE(variant->toolTip(), QStringLiteral("繁体字标准"));
+    QCOMPARE(variant->count(), 4);
+    QCOMPARE(variant->currentText(), QStringLiteral("台湾（含常用词）"));
+    QVERIFY(variant->isEnabled());
+    // Beside "转换到繁体字", in the same row and group, overlapping nothing.
+    QAbstractButton* traditional = box(d, "单选框7");
+    QCOMPARE(variant->parentWidget(), traditional->parentWidget());
+    QVERIFY(variant->geometry().left() > traditional->geometry().right());
+    QVERIFY(variant->geometry().top() < traditional->geometry().bottom());
+    QVERIFY(variant->parentWidget()->rect().contains(variant->geometry()));
+    for (const char* other : {"单选框6", "单选框8"})
+        QVERIFY2(!variant->geometry().intersects(box(d, other)->geometry()), other);
+
+    variant->setCurrentIndex(3);
+    QCOMPARE(d.chosenOptions().traditionalVariant, engine::TraditionalVariant::HongKong);
+    box(d, "单选框6")->click();  // 不转换
+    QVERIFY(!variant->isEnabled());
+    QCOMPARE(d.chosenOptions().traditionalVariant, engine::TraditionalVariant::HongKong);
+    box(d, "单选框7")->click();
+    QVERIFY(variant->isEnabled());
+    // "重置" shows the forms in force again.
+    control<QPushButton>(d, "按钮3")->click();
+    QCOMPARE(variant->currentIndex(), 2);
+
+    MainWindow& w = *m_started->window;
+    withOptionsDialog(w, [](OptionsDialog& dialog) {
+        QVERIFY(!control<QComboBox>(dialog, "组合框1")->isEnabled());
+        box(dialog, "单选框7")->click();
+        control<QComboBox>(dialog, "组合框1")->setCurrentIndex(1);  // 台湾
+        control<QPushButton>(dialog, "按钮1")->click();
+    });
+    QVERIFY(w.options().toTraditional);
+    QCOMPARE(w.options().traditionalVariant, engine::TraditionalVariant::Taiwan);
 }
 
 QTEST_MAIN(OptionsDialogTest)

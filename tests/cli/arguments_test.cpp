@@ -72,6 +72,23 @@ TEST(ParseArguments, ValidCommandLines) {
                                     {flag("fixQuotes"), false},
                                     {flag("trimParagraphs"), true}};
               })},
+        // The traditional forms, by field name or configuration key; the last one counts.
+        {{"--set", "traditionalVariant=tw", "--set", "toTraditional=1", "--set",
+          "\xE7\xB9\x81\xE4\xBD\x93\xE5\xAD\x97\xE6\xA0\x87\xE5\x87\x86=hk"},  // 繁体字标准
+         with(typeset(),
+              [](Arguments& a) {
+                  a.flagSettings = {{flag("toTraditional"), true}};
+                  a.traditionalVariant = engine::TraditionalVariant::HongKong;
+              })},
+        {{"options", "--set", "traditionalVariant=twp"},
+         with(typeset(),
+              [](Arguments& a) {
+                  a.command = Command::Options;
+                  a.traditionalVariant = engine::TraditionalVariant::TaiwanPhrases;
+              })},
+        {{"--set=traditionalVariant=standard"},
+         with(typeset(),
+              [](Arguments& a) { a.traditionalVariant = engine::TraditionalVariant::Standard; })},
         {{"--head-signature", "line one\nline two", "--tail-signature", "", "--signatures"},
          with(typeset(),
               [](Arguments& a) {
@@ -170,6 +187,10 @@ TEST(ParseArguments, UsageErrors) {
         {{"--set", "fixQuotes=2"}, "FIELD=0 or FIELD=1"},
         {{"--set", "fixquotes=1"}, "no option is called 'fixquotes'"},
         {{"--set", "headSignature=1"}, "no option is called"},
+        {{"--set", "traditionalVariant=mo"}, "must be standard, tw, twp or hk, not 'mo'"},
+        {{"--set", "traditionalVariant="}, "must be standard, tw, twp or hk, not ''"},
+        {{"--set", "traditionalVariant=1"}, "must be standard, tw, twp or hk"},
+        {{"--set", "traditionalVariant"}, "FIELD=0 or FIELD=1"},
         {{"--encoding", "latin1"}, "--encoding: 'latin1'"},
         {{"--output-encoding", "auto"}, "--output-encoding: 'auto'"},
         {{"--passes", "0"}, "--passes needs"},

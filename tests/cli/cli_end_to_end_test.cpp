@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/engine/typesetoptions.h"
+#include "core/text/codec.h"
 #include "core/tools/statistics.h"
 #include "support/temporaryfolder.h"
 
@@ -527,6 +528,59 @@ TEST_F(CliTest, OptionsListsEveryFlagWithItsKeyAndValue) {
     const std::string rest{std::istreambuf_iterator<char>(lines), {}};
     EXPECT_NE(rest.find("signaturesEnabled"), std::string::npos) << rest;
     EXPECT_NE(rest.find("\"头\\n尾\""), std::string::npos) << rest;
+}
+
+TEST_F(CliTest, TraditionalVariantIsListedTypesetAndChecked) {
+    const auto variantRow = [](const std::string& listing) {
+        const std::size_t at = listing.find("traditionalVariant");
+        return at == std::string::npos ? std::string()
+                                       : listing.substr(at, listing.find('\n', at) - at);
+    };
+    const RunResult standard = run({"options", "--none"});
+    ASSERT_EQ(standard.status, 0) << standard.err;
+    EXPECT_EQ(variantRow(standard.out).ends_with(" standard"), true) << standard.out;
+    const RunResult hongKong = run({"options", "--none", "--set", "traditionalVariant=hk"});
+    EXPECT_EQ(variantRow(hongKong.out).ends_with(" hk"), true) << hongKong.out;
+    EXPECT_NE(variantRow(hongKong.out).find("繁体字标准"), std::string::npos) << hongKong.out;
+
+    // 软件 (UTF-8) in each variant; without the traditional conversion the variant does nothing.
+    const struct {
+        std::vector<std::string> settings;
+        std::string expected;
+    } cases[] = {
+        {{"toTraditional=1"}, "軟件"},
+        {{"toTraditional=1", "traditionalVariant=tw"}, "軟件"},
+        {{"toTraditional=1", "traditionalVariant=twp"}, "軟體"},
+        {{"toTraditional=1", "traditionalVariant=hk"}, "軟件"},
+        {{"traditionalVariant=twp"}, "软件"},
+    };
+    for (const auto& testCase : cases) {
+        std::vector<std::string> args = {"--none"};
+        for (const std::string& setting : testCase.settings) {
+            args.push_back("--set");
+            args.push_back(setting);
+        }
+        const RunResult result = run(args, "软件");
+        EXPECT_EQ(result.status, 0) << describe(args) << result.err;
+        EXPECT_EQ(result.out, testCase.expected) << describe(args);
+    }
+
+    const RunResult invalid = run({"--set", "traditionalVariant=mo"}, "软件");
+    EXPECT_EQ(invalid.status, 2);
+    EXPECT_NE(invalid.err.find("must be standard, tw, twp or hk, not 'mo'"), std::string::npos)
+        << invalid.err;
+}
+
+TEST_F(CliTest, AnUnknownStoredTraditionalVariantIsToldAndReadAsStandard) {
+    // The flag toTraditional on; 繁体字标准=mo names no forms.
+    const std::string key = text::utf8ToGb18030(engine::findOptionFlag("toTraditional")->configKey);
+    const fs::path configFile =
+        put("variant.ini",
+            "[doradevozi]\r\n" + key + "=1\r\n" + text::utf8ToGb18030("繁体字标准") + "=mo\r\n");
+    const RunResult result = run({"--config", configFile.string()}, "软件");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "軟件");
+    EXPECT_NE(result.err.find("'mo' names no traditional forms"), std::string::npos) << result.err;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -103,7 +103,8 @@ TEST(AppSettings, FreshFileListsTheKeysInSaveOrder) {
                                                "合并换行时保留英文空格",
                                                "中英文之间加空格",
                                                "使用直角引号",
-                                               "应用替换规则"};
+                                               "应用替换规则",
+                                               "繁体字标准"};
     EXPECT_EQ(keysInOrder(file), expected);
 }
 
@@ -117,6 +118,7 @@ TEST(AppSettings, RoundTripKeepsEveryValue) {
     s.windowHeight = "600";
     s.options = engine::defaultOptions();
     s.options.fixQuotes = s.options.saveEditorState = s.options.signaturesEnabled = true;
+    s.options.traditionalVariant = engine::TraditionalVariant::HongKong;
     s.options.headSignature = gb("第一行\r\n第二行");
     s.options.tailSignature = gb("完");
     s.editing = {"/tmp/文章 一.txt", true, "/tmp/lumetta-editor-1.txt", 12, 345};

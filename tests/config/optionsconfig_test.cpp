@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/text/codec.h"
@@ -88,6 +89,7 @@ TEST(OptionsConfig, OptionsSurviveAWriteAndARead) {
     options.headSignature = "\xD6\xD0\r\n#YYYY";  // 中, then the year macro
     options.tailSignature = "tail";
     options.signaturesEnabled = true;
+    options.traditionalVariant = engine::TraditionalVariant::TaiwanPhrases;
 
     IniFile file;
     writeOptions(file, options);
@@ -120,7 +122,50 @@ TEST(OptionsConfig, OptionsAreWrittenInTheirOrder) {
         previous = at;
     }
     EXPECT_GT(bytes.find("\xCA\xD7\xC7\xA9\xC3\xFB="), previous);  // 首签名 follows the flags
-    EXPECT_TRUE(bytes.ends_with("\xCA\xD7\xCE\xB2\xC7\xA9\xC3\xFB=0\r\n"));  // 首尾签名 last
+    // 首尾签名, then 繁体字标准 last
+    EXPECT_TRUE(bytes.ends_with("\xCA\xD7\xCE\xB2\xC7\xA9\xC3\xFB=0\r\n" +
+                                text::utf8ToGb18030("繁体字标准") + "=standard\r\n"));
+}
+
+TEST(OptionsConfig, TraditionalVariantIsStoredByItsName) {
+    struct Case {
+        engine::TraditionalVariant variant;
+        std::string stored;
+    } cases[] = {
+        {engine::TraditionalVariant::Standard, "standard"},
+        {engine::TraditionalVariant::Taiwan, "tw"},
+        {engine::TraditionalVariant::TaiwanPhrases, "twp"},
+        {engine::TraditionalVariant::HongKong, "hk"},
+    };
+    for (const Case& c : cases) {
+        engine::TypesetOptions options;
+        options.traditionalVariant = c.variant;
+        IniFile file;
+        writeOptions(file, options);
+        EXPECT_EQ(file.value(kSection, text::utf8ToGb18030("繁体字标准")), c.stored);
+        engine::TypesetOptions read;
+        readOptions(IniFile::fromBytes(file.bytes()), read);
+        EXPECT_EQ(read.traditionalVariant, c.variant) << c.stored;
+        EXPECT_EQ(unknownTraditionalVariant(file), std::nullopt) << c.stored;
+    }
+}
+
+TEST(OptionsConfig, UnknownTraditionalVariantReadsAsStandardAndIsReported) {
+    struct Case {
+        const char* stored;  // nullptr: key missing
+        std::optional<std::string> unknown;
+    } cases[] = {
+        {nullptr, std::nullopt}, {"mo", "mo"}, {"", ""}, {"TW", "TW"}, {"twpp", "twpp"},
+    };
+    for (const Case& c : cases) {
+        IniFile file;
+        engine::TypesetOptions read;
+        read.traditionalVariant = engine::TraditionalVariant::HongKong;  // replaced by the read
+        if (c.stored) file.setValue(kSection, text::utf8ToGb18030("繁体字标准"), c.stored);
+        readOptions(file, read);
+        EXPECT_EQ(read.traditionalVariant, engine::TraditionalVariant::Standard);
+        EXPECT_EQ(unknownTraditionalVariant(file), c.unknown);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,23 @@ TEST(OptionsForm, LoadShowsTheFlags) {
     EXPECT_TRUE(f.cutAfter.checked && !f.copyAfter.checked);
 }
 
+TEST(OptionsForm, TraditionalVariantIsChosenOnlyWithTheTraditionalConversion) {
+    for (const bool toTraditional : {false, true}) {
+        TypesetOptions o;
+        o.toTraditional = toTraditional;
+        o.toSimplified = !toTraditional;
+        o.traditionalVariant = engine::TraditionalVariant::HongKong;
+        OptionsForm f;
+        loadOptionsIntoDialog(o, f);
+        EXPECT_EQ(f.traditionalVariant, engine::TraditionalVariant::HongKong);
+        EXPECT_EQ(traditionalVariantEnabled(f), toTraditional);
+        // The choice is kept while it cannot be made, for when the conversion comes back.
+        f.traditionalVariant = engine::TraditionalVariant::Taiwan;
+        EXPECT_EQ(storeDialogIntoOptions(f, o).traditionalVariant,
+                  engine::TraditionalVariant::Taiwan);
+    }
+}
+
 // Every combination of the flags the dialog shows that a user can reach through it (the
 // pairs normalised) comes back unchanged from load and store.
 TEST(OptionsForm, StoreGivesBackWhatLoadShowed) {

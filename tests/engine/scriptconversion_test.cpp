@@ -34,6 +34,53 @@ TEST(ScriptConversion, ConvertsBothWays) {
     }
 }
 
+// Words whose traditional forms differ between the standard, Taiwan, Taiwan with its usual
+// words, and Hong Kong.
+struct VariantCase {
+    const char* word;
+    std::string simplified, standard, taiwan, taiwanPhrases, hongKong;
+};
+
+const VariantCase kVariantCases[] = {
+    {"软件", "\xC8\xED\xBC\xFE", "\xDC\x9B\xBC\xFE", "\xDC\x9B\xBC\xFE", "\xDC\x9B\xF3\x77",
+     "\xDC\x9B\xBC\xFE"},  // 軟件 軟件 軟體 軟件
+    {"鼠标", "\xCA\xF3\xB1\xEA", "\xCA\xF3\x98\xCB", "\xCA\xF3\x98\xCB", "\xBB\xAC\xCA\xF3",
+     "\xCA\xF3\x98\xCB"},  // 鼠標 鼠標 滑鼠 鼠標
+    {"着", "\xD7\xC5", "\xD7\xC5", "\xD6\xF8", "\xD6\xF8", "\xD7\xC5"},  // 着 著 著 着
+    {"里", "\xC0\xEF", "\xD1\x59", "\xD1\x65", "\xD1\x65", "\xD1\x59"},  // 裏 裡 裡 裏
+    {"为", "\xCE\xAA", "\xA0\x91", "\x9E\xE9", "\x9E\xE9", "\x9E\xE9"},  // 爲 為 為 為
+    {"说", "\xCB\xB5", "\xD5\x66", "\xD5\x66", "\xD5\x66", "\xD5\x68"},  // 說 說 說 説
+    {"台", "\xCC\xA8", "\xC5\x5F", "\xC5\x5F", "\xC5\x5F", "\xCC\xA8"},  // 臺 臺 臺 台
+};
+
+TEST(ScriptConversion, EachRegionalVariantHasItsOwnForms) {
+    for (const VariantCase& c : kVariantCases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(convertToTraditional(c.simplified), c.standard);
+        EXPECT_EQ(convertToTraditional(c.simplified, TraditionalVariant::Standard), c.standard);
+        EXPECT_EQ(convertToTraditional(c.simplified, TraditionalVariant::Taiwan), c.taiwan);
+        EXPECT_EQ(convertToTraditional(c.simplified, TraditionalVariant::TaiwanPhrases),
+                  c.taiwanPhrases);
+        EXPECT_EQ(convertToTraditional(c.simplified, TraditionalVariant::HongKong), c.hongKong);
+    }
+}
+
+TEST(ScriptConversion, RegionalVariantsKeepLineBreaksAndStrayBytes) {
+    // 软件\r\n FF 台 and a lone lead byte at the end
+    const std::string text = "\xC8\xED\xBC\xFE\r\n\xFF\xCC\xA8\xBA";
+    EXPECT_EQ(convertToTraditional(text, TraditionalVariant::TaiwanPhrases),
+              "\xDC\x9B\xF3\x77\r\n\xFF\xC5\x5F\xBA");
+    EXPECT_EQ(convertToTraditional(text, TraditionalVariant::HongKong),
+              "\xDC\x9B\xBC\xFE\r\n\xFF\xCC\xA8\xBA");
+}
+
+TEST(ScriptConversion, EveryVariantIsAvailable) {
+    for (const TraditionalVariant variant :
+         {TraditionalVariant::Standard, TraditionalVariant::Taiwan,
+          TraditionalVariant::TaiwanPhrases, TraditionalVariant::HongKong})
+        EXPECT_TRUE(traditionalConversionAvailable(variant)) << static_cast<int>(variant);
+}
+
 TEST(ScriptConversion, KeepsTheByteLength) {
     // 这是一个简单的测试，我们去公园里面散步。
     const std::string text =

@@ -380,6 +380,16 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
     }
 }
 
+TEST(TypesetText, ConvertsToTheChosenTraditionalForms) {
+    TypesetOptions options = withFlags({&TypesetOptions::toTraditional});
+    const std::string software = "\xC8\xED\xBC\xFE";            // 软件
+    EXPECT_EQ(typeset(software, options), "\xDC\x9B\xBC\xFE");  // 軟件
+    options.traditionalVariant = TraditionalVariant::TaiwanPhrases;
+    EXPECT_EQ(typeset(software, options), "\xDC\x9B\xF3\x77");  // 軟體
+    options.toTraditional = false;
+    EXPECT_EQ(typeset(software, options), software);
+}
+
 TEST(TypesetText, ReplacesTheSignaturesItInsertedLast) {
     TypesetOptions options = defaultOptions();
     options.signaturesEnabled = true;

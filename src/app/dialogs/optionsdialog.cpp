@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -53,7 +54,20 @@ OptionsDialog::OptionsDialog(QWidget* parent, const engine::TypesetOptions& opti
 
     QGroupBox* script = groupBox(this, "繁简转换", 16, 263, 248, 104);
     addControl(script, &Form::noScript, "单选框6", "不转换", true, 16, 24, 72, 16);
-    addControl(script, &Form::traditional, "单选框7", "转换到繁体字", true, 16, 48, 112, 16);
+    QAbstractButton* traditional =
+        addControl(script, &Form::traditional, "单选框7", "转换到繁体字", true, 16, 48, 112, 16);
+    // The traditional forms stand beside the radio that asks for them.
+    m_traditionalVariant = new QComboBox(script);
+    m_traditionalVariant->setObjectName(QStringLiteral("组合框1"));
+    m_traditionalVariant->setToolTip(QStringLiteral("繁体字标准"));
+    m_traditionalVariant->setAccessibleName(QStringLiteral("繁体字标准"));
+    m_traditionalVariant->addItems({QStringLiteral("标准"), QStringLiteral("台湾"),
+                                    QStringLiteral("台湾（含常用词）"), QStringLiteral("香港")});
+    // The row leaves it about 110 pixels: a smaller face keeps its longest choice whole there.
+    QFont small = m_traditionalVariant->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_traditionalVariant->setFont(small);
+    place(m_traditionalVariant, traditional->geometry().right() + 4, 45, 96, 22);
     addControl(script, &Form::simplified, "单选框8", "转换到简体字", true, 16, 72, 120, 16);
 
     QGroupBox* width = groupBox(this, "半角/全角", 272, 16, 224, 104);
@@ -80,6 +94,9 @@ OptionsDialog::OptionsDialog(QWidget* parent, const engine::TypesetOptions& opti
         auto* group = new QButtonGroup(box);
         for (QRadioButton* radio : box->findChildren<QRadioButton*>()) group->addButton(radio);
     }
+    connect(traditional, &QAbstractButton::toggled, this, [this] {
+        m_traditionalVariant->setEnabled(config::traditionalVariantEnabled(readForm()));
+    });
 
     m_restoreLink = new QLabel(QStringLiteral("恢复成默认设置"), this);
     m_restoreLink->setObjectName(QStringLiteral("标签1"));
@@ -134,6 +151,8 @@ Form OptionsDialog::readForm() const {
     Form form;
     for (const Control& control : m_controls)
         form.*control.member = {control.button->isChecked(), control.button->isEnabled()};
+    form.traditionalVariant =
+        static_cast<engine::TraditionalVariant>(m_traditionalVariant->currentIndex());
     return form;
 }
 
@@ -151,6 +170,8 @@ void OptionsDialog::showForm(const Form& form) {
         auto* radio = qobject_cast<QRadioButton*>(control.button);
         if (radio && radio->group()) radio->group()->setExclusive(true);
     }
+    m_traditionalVariant->setCurrentIndex(static_cast<int>(form.traditionalVariant));
+    m_traditionalVariant->setEnabled(config::traditionalVariantEnabled(form));
 }
 
 void OptionsDialog::load() {

@@ -12,6 +12,7 @@
 #include "core/engine/typesetoptions.h"
 
 class QButtonGroup;
+class QComboBox;
 class QLabel;
 
 namespace lumetta::app {
@@ -51,6 +52,7 @@ private:
     std::function<void()> m_restoreDefaults;
     std::function<engine::TypesetOptions()> m_optionsNow;
     QLabel* m_restoreLink = nullptr;
+    QComboBox* m_traditionalVariant = nullptr;  // "繁体字标准", in TraditionalVariant order
 };
 
 }  // namespace lumetta::app

@@ -81,6 +81,8 @@ void buildMenuBar(QMenuBar* bar, Commands& c) {
     c.toolbar = addCommand(show, "显示导航按钮", true);
     c.upperQuickBar = addCommand(show, "显示功能快捷栏(上)", true);
     c.lowerQuickBar = addCommand(show, "显示功能快捷栏(下)", true);
+    show->addSeparator();
+    c.chapterList = addCommand(show, "章节列表", true);
 
     QMenu* other = bar->addMenu(QStringLiteral("其它(&A)"));
     c.about = addCommand(other, "关于&ZEMBRA VAREZIROVE...");

@@ -46,6 +46,7 @@ struct Commands {
     QAction* toolbar;        // "显示导航按钮"
     QAction* upperQuickBar;  // "显示功能快捷栏(上)"
     QAction* lowerQuickBar;  // "显示功能快捷栏(下)"
+    QAction* chapterList;    // "章节列表": the chapter headings in a dock at the right
     // "其它(&A)"
     QAction* about;            // "关于&ZEMBRA VAREZIROVE...": the about window
     QAction* visitWebSite;     // "访问官方网站..."

@@ -10,11 +10,18 @@
 #include "app/shell/quickbars.h"
 #include "app/shell/statusbar.h"
 #include "core/config/optionsconfig.h"
+#include "core/text/codec.h"
 
 namespace lumetta::app {
 
 void MainWindow::loadConfiguration() {
-    m_loaded = config::readAppSettings(m_config.read());
+    const config::IniFile file = m_config.read();
+    m_loaded = config::readAppSettings(file);
+    // Read as the standard forms, as a bad flag reads as off; told, since the next save
+    // replaces it and it may be a value that a later version knows.
+    if (const std::optional<std::string> unknown = config::unknownTraditionalVariant(file))
+        showNotice(QStringLiteral("配置文件中“繁体字标准”的值“%1”无法识别，已改用标准繁体字。")
+                       .arg(QString::fromStdString(text::gb18030ToUtf8(*unknown))));
     const config::AppSettings& s = m_loaded;
     m_options.signaturesEnabled = s.options.signaturesEnabled;
     m_commands.enterIndents->setChecked(s.enterIndents);
@@ -37,6 +44,7 @@ void MainWindow::loadConfiguration() {
     if (s.options.saveEditorState) toggleEditingEnvironment();
     for (const engine::OptionFlag& flag : engine::optionFlags())
         m_options.*flag.member = s.options.*flag.member;
+    m_options.traditionalVariant = s.options.traditionalVariant;
     m_siteAddress = QString::fromStdString(s.siteAddress);
 
     if (s.version != config::kSettingsVersion) {

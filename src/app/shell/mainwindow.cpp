@@ -129,6 +129,7 @@ void MainWindow::connectCommands() {
     m_clipboardTypesetter = new ClipboardTypesetter(sessionClipboard(), *this, this);
     connectTextTools();
     connectWebCommands();
+    connectChapterList();
     connectDesktop();
     connect(m_lowerQuickBar->copyToTypesetButton, &QAbstractButton::clicked, this,
             &MainWindow::toggleCopyToTypeset);
@@ -176,7 +177,8 @@ void MainWindow::applyLayout() {
     LayoutInput in;
     in.clientWidth = m_client->width();
     in.clientHeight = m_client->height();
-    in.windowWidth = frameGeometry().width();
+    // A dock beside the client area takes its width from what the strips may use.
+    in.windowWidth = frameGeometry().width() - (width() - m_client->width());
     in.toolbarShown = m_toolbarShown;
     in.upperQuickBarShown = m_upperQuickBarShown;
     in.lowerQuickBarShown = m_lowerQuickBarShown;

@@ -152,6 +152,7 @@ private:
     void showEditorContextMenu(const QPoint& globalPosition);
     void connectTextTools();
     void connectWebCommands();
+    void connectChapterList();
     // Replaces the whole text by what `tool` makes of it (engine form), as one change.
     // `alwaysInBackground` runs even a short text's rewriting on a thread of its own; `done`
     // runs once the result is in the editor.

@@ -1,6 +1,8 @@
 #include "core/config/optionsconfig.h"
 
+#include <array>
 #include <limits>
+#include <utility>
 
 #include "core/text/codec.h"
 #include "core/text/textprimitives.h"
@@ -13,6 +15,14 @@ constexpr std::string_view kHeadSignatureKey = "首签名";
 constexpr std::string_view kTailSignatureKey = "尾签名";
 constexpr std::string_view kSignaturesEnabledKey = "首尾签名";
 constexpr std::string_view kStoredLineBreak = "\xFF";
+
+using engine::TraditionalVariant;
+constexpr std::array<std::pair<TraditionalVariant, std::string_view>, 4> kVariantNames{{
+    {TraditionalVariant::Standard, "standard"},
+    {TraditionalVariant::Taiwan, "tw"},
+    {TraditionalVariant::TaiwanPhrases, "twp"},
+    {TraditionalVariant::HongKong, "hk"},
+}};
 
 std::optional<std::string> storedValue(const IniFile& file, std::string_view key) {
     return file.value(kSection, text::utf8ToGb18030(key));
@@ -74,12 +84,41 @@ void writeMultiLineText(IniFile& file, std::string_view key, std::string_view va
     store(file, key, text::replaceAll(value, text::kCrLf, kStoredLineBreak));
 }
 
+std::string_view traditionalVariantName(TraditionalVariant variant) {
+    for (const auto& [known, name] : kVariantNames)
+        if (known == variant) return name;
+    return kVariantNames.front().second;
+}
+
+std::optional<TraditionalVariant> traditionalVariantFromName(std::string_view name) {
+    for (const auto& [variant, known] : kVariantNames)
+        if (known == name) return variant;
+    return std::nullopt;
+}
+
+TraditionalVariant readTraditionalVariant(const IniFile& file) {
+    const std::optional<std::string> stored = storedValue(file, kTraditionalVariantKey);
+    if (!stored) return TraditionalVariant::Standard;
+    return traditionalVariantFromName(*stored).value_or(TraditionalVariant::Standard);
+}
+
+void writeTraditionalVariant(IniFile& file, TraditionalVariant variant) {
+    store(file, kTraditionalVariantKey, traditionalVariantName(variant));
+}
+
+std::optional<std::string> unknownTraditionalVariant(const IniFile& file) {
+    std::optional<std::string> stored = storedValue(file, kTraditionalVariantKey);
+    if (stored && traditionalVariantFromName(*stored)) return std::nullopt;
+    return stored;
+}
+
 void readOptions(const IniFile& file, engine::TypesetOptions& options) {
     for (const engine::OptionFlag& flag : engine::optionFlags())
         options.*flag.member = readFlag(file, flag.configKey);
     options.headSignature = readMultiLineText(file, kHeadSignatureKey);
     options.tailSignature = readMultiLineText(file, kTailSignatureKey);
     options.signaturesEnabled = readFlag(file, kSignaturesEnabledKey);
+    options.traditionalVariant = readTraditionalVariant(file);
 }
 
 void writeOptions(IniFile& file, const engine::TypesetOptions& options) {
@@ -88,6 +127,7 @@ void writeOptions(IniFile& file, const engine::TypesetOptions& options) {
     writeMultiLineText(file, kHeadSignatureKey, options.headSignature);
     writeMultiLineText(file, kTailSignatureKey, options.tailSignature);
     writeFlag(file, kSignaturesEnabledKey, options.signaturesEnabled);
+    writeTraditionalVariant(file, options.traditionalVariant);
 }
 
 }  // namespace lumetta::config

@@ -3,6 +3,7 @@
 // as the engine needs them: the option flags, the signatures and whether they are enabled.
 // Keys are given in UTF-8 and stored in GB18030; values are GB18030 bytes.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +31,22 @@ void writeInteger(IniFile& file, std::string_view key, long long value);
 std::string readMultiLineText(const IniFile& file, std::string_view key);
 void writeMultiLineText(IniFile& file, std::string_view key, std::string_view value);
 
-// The twenty flags, "首签名", "尾签名" and "首尾签名"; a missing key reads as off or empty.
+// The traditional forms ("繁体字标准"): stored as "standard", "tw", "twp" or "hk", the names
+// that lumetta-cli's --set takes too. A missing key, or a value that names no variant, reads
+// as the standard forms.
+inline constexpr std::string_view kTraditionalVariantKey = "繁体字标准";
+std::string_view traditionalVariantName(engine::TraditionalVariant variant);
+std::optional<engine::TraditionalVariant> traditionalVariantFromName(std::string_view name);
+engine::TraditionalVariant readTraditionalVariant(const IniFile& file);
+void writeTraditionalVariant(IniFile& file, engine::TraditionalVariant variant);
+// The stored value (GB18030) when it names no variant, else nothing: it reads as the standard
+// forms and the next save replaces it, so callers that can tell the user say so.
+std::optional<std::string> unknownTraditionalVariant(const IniFile& file);
+
+// The option flags, "首签名", "尾签名", "首尾签名" and "繁体字标准"; a missing key reads as off,
+// empty or the standard forms.
 void readOptions(const IniFile& file, engine::TypesetOptions& options);
-// The twenty flags in write order, then the signatures and "首尾签名".
+// The option flags in write order, then the signatures, "首尾签名" and "繁体字标准".
 void writeOptions(IniFile& file, const engine::TypesetOptions& options);
 
 }  // namespace lumetta::config

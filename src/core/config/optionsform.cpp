@@ -45,6 +45,7 @@ void loadOptionsIntoDialog(const engine::TypesetOptions& o, OptionsForm& f) {
     f.traditional.checked = o.toTraditional;
     f.simplified.checked = o.toSimplified;
     f.noScript.checked = !o.toTraditional && !o.toSimplified;
+    f.traditionalVariant = o.traditionalVariant;
     f.halfToFull.checked = o.halfToFullWidth;
     f.fullToHalf.checked = o.fullToHalfWidth;
     f.noWidth.checked = !o.halfToFullWidth && !o.fullToHalfWidth;
@@ -71,6 +72,7 @@ engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f, engine::Type
         o.fixLineBreaks = o.blankLineBetween = o.twoBlankLinesBetween = o.joinBrokenLines = false;
     o.toTraditional = f.traditional.checked;
     o.toSimplified = f.simplified.checked;
+    o.traditionalVariant = f.traditionalVariant;
     o.fullToHalfWidth = f.fullToHalf.checked;
     o.halfToFullWidth = f.halfToFull.checked;
     o.fixPunctuation = f.fixPunctuation.checked;
@@ -82,6 +84,10 @@ engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f, engine::Type
     o.cutAfterRun = f.cutAfter.checked;
     o.minimizeAfterRun = f.minimize.checked;
     return o;
+}
+
+bool traditionalVariantEnabled(const OptionsForm& f) {
+    return f.traditional.checked && f.traditional.enabled;
 }
 
 void indentationClicked(OptionsForm& f, const engine::TypesetOptions& o) {

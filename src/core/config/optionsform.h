@@ -30,6 +30,8 @@ struct OptionsForm {
     Choice noScript;     // 单选框6 "不转换"
     Choice traditional;  // 单选框7 "转换到繁体字"
     Choice simplified;   // 单选框8 "转换到简体字"
+    // 组合框1 "繁体字标准", beside "转换到繁体字": enabled with it (traditionalVariantEnabled)
+    engine::TraditionalVariant traditionalVariant = engine::TraditionalVariant::Standard;
     // "半角/全角"
     Choice noWidth;     // 单选框9 "不转换"
     Choice halfToFull;  // 单选框10 "半角转全角"
@@ -56,6 +58,9 @@ void loadOptionsIntoDialog(const engine::TypesetOptions& options, OptionsForm& f
 // The options the form stands for; fields the dialog does not show are taken from `current`.
 engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& form,
                                               engine::TypesetOptions current);
+
+// Whether "繁体字标准" can be chosen: only while the conversion to traditional is.
+bool traditionalVariantEnabled(const OptionsForm& form);
 
 // The interlocks, each after the named check box's tick has changed.
 void indentationClicked(OptionsForm& form, const engine::TypesetOptions& options);

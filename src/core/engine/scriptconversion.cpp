@@ -92,9 +92,26 @@ private:
     opencc_t m_converter = nullptr;
 };
 
-const Converter& traditionalConverter() {
-    static const Converter converter(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD);
-    return converter;
+// Each variant's converter is loaded only when a text first asks for it.
+const Converter& traditionalConverter(TraditionalVariant variant) {
+    switch (variant) {
+        case TraditionalVariant::Taiwan: {
+            static const Converter taiwan("s2tw.json");
+            return taiwan;
+        }
+        case TraditionalVariant::TaiwanPhrases: {
+            static const Converter taiwanPhrases("s2twp.json");
+            return taiwanPhrases;
+        }
+        case TraditionalVariant::HongKong: {
+            static const Converter hongKong("s2hk.json");
+            return hongKong;
+        }
+        case TraditionalVariant::Standard:
+            break;
+    }
+    static const Converter standard(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD);
+    return standard;
 }
 
 const Converter& simplifiedConverter() {
@@ -151,11 +168,16 @@ std::string convertScript(std::string_view text, const Converter& converter) {
 }  // namespace
 
 bool scriptConversionAvailable() {
-    return traditionalConverter().valid() && simplifiedConverter().valid();
+    return traditionalConverter(TraditionalVariant::Standard).valid() &&
+           simplifiedConverter().valid();
 }
 
-std::string convertToTraditional(std::string_view text) {
-    return convertScript(text, traditionalConverter());
+bool traditionalConversionAvailable(TraditionalVariant variant) {
+    return traditionalConverter(variant).valid();
+}
+
+std::string convertToTraditional(std::string_view text, TraditionalVariant variant) {
+    return convertScript(text, traditionalConverter(variant));
 }
 
 std::string convertToSimplified(std::string_view text) {

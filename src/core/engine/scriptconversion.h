@@ -1,18 +1,26 @@
 #pragma once
 // Simplified <-> traditional conversion of a whole text (GB18030, line breaks included),
-// character by character through OpenCC. Each converter is loaded once per process, on first
-// use; when it cannot be loaded (OpenCC's configuration files missing), texts are returned
-// unchanged. Bytes that are no valid character pass through unchanged, in place.
+// character by character through OpenCC. Each converter (one per OpenCC configuration) is
+// loaded once per process, on first use; when it cannot be loaded (OpenCC's configuration files
+// missing), texts are returned unchanged. Bytes that are no valid character pass through
+// unchanged, in place.
 
 #include <string>
 #include <string_view>
+
+#include "core/engine/typesetoptions.h"
 
 namespace lumetta::engine {
 
 // Whether both converters could be loaded. Callers that can tell the user check this first.
 bool scriptConversionAvailable();
+// Whether the converter to `variant` could be loaded.
+bool traditionalConversionAvailable(TraditionalVariant variant);
 
-std::string convertToTraditional(std::string_view text);
+// The standard traditional forms, or those of Taiwan (with or without its usual words, 软件 ->
+// 軟體) or Hong Kong.
+std::string convertToTraditional(std::string_view text,
+                                 TraditionalVariant variant = TraditionalVariant::Standard);
 std::string convertToSimplified(std::string_view text);
 
 }  // namespace lumetta::engine

@@ -219,7 +219,8 @@ public:
         denoised = std::vector<KeptPart>();
 
         m_progress.stage("\r\n处理尾段落");
-        if (m_options.toTraditional) result.set(convertToTraditional(result.view()));
+        if (m_options.toTraditional)
+            result.set(convertToTraditional(result.view(), m_options.traditionalVariant));
         if (m_options.toSimplified) result.set(convertToSimplified(result.view()));
 
         m_progress.stage("\r\n去掉尾段落空格");
