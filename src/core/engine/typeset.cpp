@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/engine/chapterheadings.h"
+#include "core/engine/cornerquotes.h"
 #include "core/engine/latinspacing.h"
 #include "core/engine/noise.h"
 #include "core/engine/punctuation.h"
@@ -228,7 +230,7 @@ public:
         m_progress.stage("\r\n去掉非段落换行");
         if (m_options.joinBrokenLines) {
             std::string text = result.take();
-            rejoinParagraphsInPlace(text, m_indentation, m_options);
+            rejoinParagraphsInPlace(text, m_indentation, m_options, m_isHeading);
             result.set(std::move(text));
         }
 
@@ -246,13 +248,15 @@ public:
 
 private:
     // Room for the main pass's output, so that the result is never moved while it grows:
-    // every line gains the indentation, its CR LF and the blank lines after it, and full-width
-    // conversion at most doubles a line.
+    // every line gains the indentation, its CR LF and the blank lines after it (a heading a
+    // blank line in place of the indentation, and no longer than the indentation and a CR LF),
+    // and full-width conversion at most doubles a line.
     std::size_t resultCapacity(std::size_t sourceSize, std::size_t lineCount) const {
         const std::size_t blankLines =
             (m_options.blankLineBetween ? 1 : 0) + (m_options.twoBlankLinesBetween ? 2 : 0);
-        const std::size_t perLine =
-            m_indentation.size() + kCrLf.size() + blankLines * m_blankLine.size();
+        const std::size_t perLine = m_indentation.size() + kCrLf.size() +
+                                    blankLines * m_blankLine.size() +
+                                    (m_options.keepChapterHeadings ? kCrLf.size() : 0);
         return sourceSize * (m_options.halfToFullWidth ? 2 : 1) + lineCount * perLine;
     }
 
@@ -291,7 +295,7 @@ private:
 
     bool hasLineStages() const {
         return m_options.fullToHalfWidth || m_options.halfToFullWidth || m_options.fixPunctuation ||
-               m_options.fixQuotes;
+               m_options.fixQuotes || m_options.cornerQuotes;
     }
 
     // The line after the line stages, in `m_staged`. The stages hand the buffer back when they
@@ -303,7 +307,9 @@ private:
             m_staged.assign(line);
         }
         if (m_options.fixPunctuation) m_staged = repairPunctuation(std::move(m_staged));
-        if (m_options.fixQuotes) m_staged = repairQuotes(std::move(m_staged), m_state.quotes);
+        if (m_options.fixQuotes)
+            m_staged = repairQuotes(std::move(m_staged), m_state.quotes, m_options.cornerQuotes);
+        if (m_options.cornerQuotes) m_staged = useCornerQuotes(std::move(m_staged));
         return m_staged;
     }
 
@@ -334,23 +340,51 @@ private:
 
     void arrangeLine(std::string_view line, text::ByteBuffer& result) {
         if (hasLineStages()) line = applyLineStages(line);
-        emitLine(line, result);
+        if (m_options.keepChapterHeadings && m_isHeading(line)) {
+            emitHeading(line, result);
+        } else {
+            emitLine(line, result);
+        }
     }
 
-    void emitLine(std::string_view line, text::ByteBuffer& result) const {
+    void emitLine(std::string_view line, text::ByteBuffer& result) {
         const bool blank = text::isBlank(line);
         if (!blank || !m_options.fixLineBreaks) {
             if (m_options.trimParagraphs) line = text::trimSpaces(line);
             result.append(m_indentation);
             result.append(line);
             result.append(kCrLf);
+            m_afterText = !blank;
         }
-        if (blank) return;
+        if (!blank) appendSeparatorLines(result);
+    }
+
+    // A heading stands trimmed, without indentation, after at least one blank line unless it
+    // opens the text; the blank lines between paragraphs give that one already when there are
+    // any. A blank line put here has the form a kept blank line would take, so that a second
+    // run sees the text it made.
+    void emitHeading(std::string_view line, text::ByteBuffer& result) {
+        if (m_afterText) {
+            if (m_options.fixLineBreaks) {
+                result.append(m_blankLine);
+            } else {
+                result.append(m_indentation);
+                result.append(kCrLf);
+            }
+        }
+        result.append(text::trimSpaces(line));
+        result.append(kCrLf);
+        m_afterText = true;
+        appendSeparatorLines(result);
+    }
+
+    void appendSeparatorLines(text::ByteBuffer& result) {
         if (m_options.blankLineBetween) result.append(m_blankLine);
         if (m_options.twoBlankLinesBetween) {
             result.append(m_blankLine);
             result.append(m_blankLine);
         }
+        if (m_options.blankLineBetween || m_options.twoBlankLinesBetween) m_afterText = false;
     }
 
     const TypesetOptions& m_options;
@@ -361,6 +395,9 @@ private:
     SpaceNormaliser m_normalise;
     std::string m_staged;
     bool m_sourceNormalised = false;  // normalised whole: not again line by line
+    // Whether the last line put out holds text: a heading then needs a blank line in front.
+    bool m_afterText = false;
+    HeadingRule m_isHeading = isChapterHeading;
 };
 
 }  // namespace
