@@ -24,6 +24,7 @@ TEST(CornerQuotes, TurnCurlyQuotesIntoCornerQuotes) {
         {"full-width and accented letters count as Latin", gb("Ｉ’ｍ café’s"), gb("Ｉ’ｍ café’s")},
         {"after a letter, before a space: a closing quote", gb("‘ab’ c"), gb("『ab』 c")},
         {"between a letter and a digit: a closing quote", gb("‘a’1"), gb("『a』1")},
+        {"a four-byte letter in front, after other quotes", gb("“”À’s"), gb("「」À’s")},
         {"between Chinese characters: a closing quote", gb("中’文"), gb("中』文")},
         {"at the ends of the line", gb("’a’"), gb("』a』")},
         {"ASCII quotes stay", "\"a\" 'b'", "\"a\" 'b'"},

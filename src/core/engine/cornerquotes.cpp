@@ -5,6 +5,7 @@
 
 #include "core/engine/latinletters.h"
 #include "core/text/gb18030.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
 
@@ -31,37 +32,60 @@ unsigned char cornerTrail(unsigned char curlyTrail) {
     }
 }
 
-// Whether the line holds the bytes of a curly quote anywhere; most lines do not, and are left
-// without walking their characters.
-bool mayHoldCurlyQuote(std::string_view line) {
-    for (std::size_t pos = 0; pos + 1 < line.size(); ++pos) {
-        const void* lead = std::memchr(line.data() + pos, kLead, line.size() - 1 - pos);
-        if (!lead) return false;
-        pos = static_cast<const char*>(lead) - line.data();
-        if (cornerTrail(static_cast<unsigned char>(line[pos + 1])) != 0) return true;
+// Byte index of the first curly quote's bytes at or after `from` (which may lie across two
+// characters), or npos.
+std::size_t findCurlyQuoteBytes(std::string_view line, std::size_t from) {
+    while (from + 1 < line.size()) {
+        const void* lead = std::memchr(line.data() + from, kLead, line.size() - 1 - from);
+        if (!lead) break;
+        const std::size_t at = static_cast<const char*>(lead) - line.data();
+        if (cornerTrail(static_cast<unsigned char>(line[at + 1])) != 0) return at;
+        from = at + 1;
     }
-    return false;
+    return std::string_view::npos;
 }
+
+// Walks the characters of a line forward once, for the characters in front of quotes asked in
+// ascending order; only an apostrophe's neighbours are ever asked for, so most lines are
+// never walked.
+class CharacterWalk {
+public:
+    explicit CharacterWalk(std::string_view line) : m_line(line) {}
+
+    // The character that ends where the character at `start` begins.
+    std::string_view characterBefore(std::size_t start) {
+        std::size_t previous = m_start;
+        for (std::size_t pos = m_start; pos < start; pos += text::charLength(m_line, pos))
+            previous = pos;
+        m_start = start;
+        return m_line.substr(previous, start - previous);
+    }
+
+private:
+    std::string_view m_line;
+    std::size_t m_start = 0;  // a character start at or before every one asked for
+};
 
 }  // namespace
 
 std::string useCornerQuotes(std::string line) {
-    if (!mayHoldCurlyQuote(line)) return line;
-    const std::string_view view(line);
-    std::string_view previous;  // the character before the one at `pos`
-    for (std::size_t pos = 0; pos < view.size();) {
-        const std::size_t length = text::charLength(view, pos);
-        const std::string_view character = view.substr(pos, length);
-        const unsigned char corner =
-            length == 2 && static_cast<unsigned char>(character[0]) == kLead
-                ? cornerTrail(static_cast<unsigned char>(character[1]))
-                : 0;
+    // The A1 of a curly quote is a possible trail byte and the byte after it no digit: whether
+    // a character starts there is told by pairing, as quote repair tells it.
+    std::size_t knownStart = 0;
+    CharacterWalk walk(line);
+    for (std::size_t at = findCurlyQuoteBytes(line, 0); at != std::string::npos;) {
+        if (!text::startsCharacterByPairs(line, at, knownStart)) {
+            at = findCurlyQuoteBytes(line, at + 1);
+            continue;
+        }
+        const unsigned char corner = cornerTrail(static_cast<unsigned char>(line[at + 1]));
+        const std::size_t next = at + 2;
         const bool apostrophe =
-            corner == kClosingSingleCorner && isLatinLetter(previous) && pos + 2 < view.size() &&
-            isLatinLetter(view.substr(pos + 2, text::charLength(view, pos + 2)));
-        previous = character;
-        if (corner != 0 && !apostrophe) line[pos + 1] = static_cast<char>(corner);
-        pos += length;
+            corner == kClosingSingleCorner && next < line.size() &&
+            isLatinLetter(std::string_view(line).substr(next, text::charLength(line, next))) &&
+            isLatinLetter(walk.characterBefore(at));
+        if (!apostrophe) line[at + 1] = static_cast<char>(corner);
+        at = findCurlyQuoteBytes(line, next);
     }
     return line;
 }

@@ -299,8 +299,10 @@ private:
     }
 
     // The line after the line stages, in `m_staged`. The stages hand the buffer back when they
-    // change nothing, so its room is reused line after line.
-    std::string_view applyLineStages(std::string_view line) {
+    // change nothing, so its room is reused line after line. Kept out of the loop over the lines,
+    // as arrangeAmongHeadings is: inlined there, their bulk kept the compiler from inlining
+    // arrangeLine, a call per line that cost the default options some 5 %.
+    [[gnu::noinline]] std::string_view applyLineStages(std::string_view line) {
         if (m_options.fullToHalfWidth || m_options.halfToFullWidth) {
             convertWidths(line, m_options.fullToHalfWidth, m_options.halfToFullWidth, m_staged);
         } else {
@@ -340,30 +342,48 @@ private:
 
     void arrangeLine(std::string_view line, text::ByteBuffer& result) {
         if (hasLineStages()) line = applyLineStages(line);
-        if (m_options.keepChapterHeadings && m_isHeading(line)) {
-            emitHeading(line, result);
+        if (m_options.keepChapterHeadings) {
+            arrangeAmongHeadings(line, result);
         } else {
             emitLine(line, result);
         }
     }
 
-    void emitLine(std::string_view line, text::ByteBuffer& result) {
+    void emitLine(std::string_view line, text::ByteBuffer& result) const {
         const bool blank = text::isBlank(line);
         if (!blank || !m_options.fixLineBreaks) {
             if (m_options.trimParagraphs) line = text::trimSpaces(line);
             result.append(m_indentation);
             result.append(line);
             result.append(kCrLf);
-            m_afterText = !blank;
         }
-        if (!blank) appendSeparatorLines(result);
+        if (blank) return;
+        appendSeparatorLines(result);
+    }
+
+    void appendSeparatorLines(text::ByteBuffer& result) const {
+        if (m_options.blankLineBetween) result.append(m_blankLine);
+        if (m_options.twoBlankLinesBetween) {
+            result.append(m_blankLine);
+            result.append(m_blankLine);
+        }
     }
 
     // A heading stands trimmed, without indentation, after at least one blank line unless it
     // opens the text; the blank lines between paragraphs give that one already when there are
     // any. A blank line put here has the form a kept blank line would take, so that a second
-    // run sees the text it made.
-    void emitHeading(std::string_view line, text::ByteBuffer& result) {
+    // run sees the text it made. Other lines are put out as ever.
+    [[gnu::noinline]] void arrangeAmongHeadings(std::string_view line, text::ByteBuffer& result) {
+        const bool separated = m_options.blankLineBetween || m_options.twoBlankLinesBetween;
+        if (!m_isHeading(line)) {
+            emitLine(line, result);
+            if (!text::isBlank(line)) {
+                m_afterText = !separated;
+            } else if (!m_options.fixLineBreaks) {
+                m_afterText = false;
+            }
+            return;
+        }
         if (m_afterText) {
             if (m_options.fixLineBreaks) {
                 result.append(m_blankLine);
@@ -374,17 +394,8 @@ private:
         }
         result.append(text::trimSpaces(line));
         result.append(kCrLf);
-        m_afterText = true;
         appendSeparatorLines(result);
-    }
-
-    void appendSeparatorLines(text::ByteBuffer& result) {
-        if (m_options.blankLineBetween) result.append(m_blankLine);
-        if (m_options.twoBlankLinesBetween) {
-            result.append(m_blankLine);
-            result.append(m_blankLine);
-        }
-        if (m_options.blankLineBetween || m_options.twoBlankLinesBetween) m_afterText = false;
+        m_afterText = !separated;
     }
 
     const TypesetOptions& m_options;
