@@ -274,6 +274,18 @@ TEST_F(CliTest, AFlagIsSetByFieldNameOrConfigurationKeyAlike) {
     EXPECT_NE(byField.out.find("\xA1\xB0"), std::string::npos);  // “
 }
 
+// The stages beyond the classic ones, switched on by field name and by configuration key.
+TEST_F(CliTest, TheLaterStagesRunThroughTheirFlags) {
+    const auto gb = [](std::string_view utf8) { return text::utf8ToGb18030(utf8); };
+    const RunResult result =
+        run({"--defaults", "--set", "joinBrokenLines=1", "--set", "keepChapterHeadings=1", "--set",
+             "合并换行时保留英文空格=1", "--set", "使用直角引号=1"},
+            gb("他说，\r\nHello\r\nworld\r\n第一章 开端\r\n“好”"));
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kIndentGbk + gb("他说，Hello world\r\n\r\n第一章 开端\r\n") + kIndentGbk +
+                              gb("「好」"));
+}
+
 // A config.ini as the desktop program stores it: GBK keys, CR LF, 0xFF for a line break.
 const std::string kConfigIni =
     "[doradevozi]\r\n"

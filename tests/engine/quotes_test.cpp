@@ -116,6 +116,18 @@ TEST(RepairQuotes, MatchesWholeCharactersOnly) {
     }
 }
 
+// A text set with corner quotes has them repaired on a later run; other texts keep theirs.
+TEST(RepairQuotes, CornerQuotesAreQuotesWhenTheTextUsesThem) {
+    // 「中「『文『中
+    const std::string line = "\xA1\xB8\xD6\xD0\xA1\xB8\xA1\xBA\xCE\xC4\xA1\xBA\xD6\xD0";
+    QuoteState corner;
+    EXPECT_EQ(repairQuotes(line, corner, true),
+              "\xA1\xB0\xD6\xD0\xA1\xB1\xA1\xAE\xCE\xC4\xA1\xAF\xD6\xD0");  // “中”‘文’中
+    QuoteState curly;
+    EXPECT_EQ(repairQuotes(line, curly), line);
+    EXPECT_EQ(curly.nextDouble, kOpeningDouble);
+}
+
 TEST(RepairQuotes, SingleQuotesSeeTheDoubleQuotesHandedOut) {
     struct Case {
         std::string line, expected;
@@ -153,12 +165,16 @@ std::string_view throughTwoBytesAfter(std::string_view line, std::size_t quote) 
 
 // The stage as its steps read, one after the other over the whole line, every search matching
 // whole characters of the line as it stands then: slow, but plainly right.
-std::string repairQuotesStepByStep(std::string line, QuoteState& state) {
+std::string repairQuotesStepByStep(std::string line, QuoteState& state, bool cornerForms) {
     const std::pair<std::string_view, std::string_view> forms[] = {
         {"\xA1\xB0", "\""}, {"\xA1\xB1", "\""}, {"\xA3\xA2", "\""},
         {"\xA1\xAE", "'"},  {"\xA1\xAF", "'"},  {"\xA3\xA7", "'"},
     };
     for (const auto& [form, ascii] : forms) line = text::replaceAll(line, form, ascii);
+    const std::pair<std::string_view, std::string_view> cornerQuotes[] = {
+        {"\xA1\xB8", "\""}, {"\xA1\xB9", "\""}, {"\xA1\xBA", "'"}, {"\xA1\xBB", "'"}};
+    if (cornerForms)
+        for (const auto& [form, ascii] : cornerQuotes) line = text::replaceAll(line, form, ascii);
     if (state.nextDouble.empty()) state.nextDouble = kOpeningDouble;
     if (state.nextSingle.empty()) state.nextSingle = kOpeningSingle;
     for (std::size_t at; (at = line.find('"')) != std::string::npos;) {
@@ -184,13 +200,15 @@ std::string repairQuotesStepByStep(std::string line, QuoteState& state) {
 
 TEST(RepairQuotes, AgreesWithTheStepsOneAfterTheOther) {
     // Random runs of three lines over the quotes, the characters around them, a stray lead byte
-    // and DEL, the pairing carried from line to line.
+    // and DEL, the pairing carried from line to line; every other seed with the corner quotes
+    // counted as quotes.
     const std::string_view pieces[] = {
-        ".",  "\xA1\xAD", "\xA1\xA3", ",",        "\xA3\xAC", "(",        ")",
-        "<",  ">",        "?",        "!",        ":",        ";",        "'",
-        "\"", "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2", "\xA3\xA7",
-        "a",  " ",        "\xD6\xD0", "\xA1\xA1", "\x81",     "\x7F",     "0",
-    };  // … 。 ， “ ” ‘ ’ ＂ ＇ 中 　
+        ".",        "\xA1\xAD", "\xA1\xA3", ",",        "\xA3\xAC", "(",        ")",
+        "<",        ">",        "?",        "!",        ":",        ";",        "'",
+        "\"",       "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2", "\xA3\xA7",
+        "a",        " ",        "\xD6\xD0", "\xA1\xA1", "\x81",     "\x7F",     "0",
+        "\xA1\xB8", "\xA1\xB9", "\xA1\xBA", "\xA1\xBB",
+    };  // … 。 ， “ ” ‘ ’ ＂ ＇ 中 　 「 」 『 』
     for (unsigned seed = 0; seed < 10000; ++seed) {
         std::mt19937 random(seed);
         QuoteState state;
@@ -199,7 +217,9 @@ TEST(RepairQuotes, AgreesWithTheStepsOneAfterTheOther) {
             std::string line;
             for (std::size_t length = random() % 20; length > 0; --length)
                 line += pieces[random() % std::size(pieces)];
-            ASSERT_EQ(repairQuotes(line, state), repairQuotesStepByStep(line, expectedState))
+            const bool cornerForms = seed % 2 == 1;
+            ASSERT_EQ(repairQuotes(line, state, cornerForms),
+                      repairQuotesStepByStep(line, expectedState, cornerForms))
                 << "seed " << seed << ", line " << lineNumber;
             ASSERT_EQ(state.nextDouble, expectedState.nextDouble) << "seed " << seed;
             ASSERT_EQ(state.nextSingle, expectedState.nextSingle) << "seed " << seed;

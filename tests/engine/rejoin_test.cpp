@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/latinletters.h"
 #include "core/text/bytebuffer.h"
+#include "core/text/gb18030.h"
+#include "support/gbtext.h"
 
 namespace lumetta::engine {
 namespace {
@@ -18,6 +21,8 @@ const std::string kCloseQuote = "\xA1\xB1";    // "”"
 const std::string kZhong = "\xD6\xD0";         // "中"
 const std::string kWen = "\xCE\xC4";           // "文"
 
+using testsupport::gb;
+
 TypesetOptions withBlankLines(bool one, bool two, bool indentBlank) {
     TypesetOptions options;
     options.blankLineBetween = one;
@@ -26,8 +31,31 @@ TypesetOptions withBlankLines(bool one, bool two, bool indentBlank) {
     return options;
 }
 
+// Whether removing the bytes between `before` and `after` joins two Latin letters or digits,
+// the characters told by reading each text from its start.
+bool joinsLatin(std::string_view before, std::string_view after) {
+    return !before.empty() && !after.empty() &&
+           isLatinLetterOrDigit(before.substr(text::lastCharStart(before))) &&
+           isLatinLetterOrDigit(after.substr(0, text::charLength(after, 0)));
+}
+
+// Deletes the matches of `pattern` (which starts with CR) left to right, each leaving a space
+// when `latinSpace` and it joins two Latin letters or digits.
+std::string eraseLiterally(const std::string& text, std::string_view pattern, bool latinSpace) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(pattern); at != std::string::npos;
+         at = text.find(pattern, from)) {
+        out += text.substr(from, at - from);
+        from = at + pattern.size();
+        if (latinSpace && joinsLatin(out, std::string_view(text).substr(from))) out += ' ';
+    }
+    return out + text.substr(from);
+}
+
 // Rejoining done literally, one whole-text replacement after another: the reference that the
-// one-pass implementation must equal.
+// one-pass implementation must equal. Line breaks are deleted the leftmost first, until none
+// is left.
 std::string literalRejoin(std::string_view input, std::string_view indentation,
                           const TypesetOptions& options) {
     text::ByteBuffer buffer{std::string(input)};
@@ -35,9 +63,18 @@ std::string literalRejoin(std::string_view input, std::string_view indentation,
     buffer.replaceAll(std::string(kIndentMark) + "\r\n", mark);
     for (std::string_view closing : kClosingMarks)
         buffer.replaceAll(std::string(closing) + "\r\n", std::string(closing) + mark);
-    buffer.replaceAll("\r\n\xA1\xA1\xA1\xA1", "");
-    buffer.replaceAll("\r\n    ", "");
-    while (buffer.find("\r\n") != -1) buffer.replaceAll("\r\n", "");
+    if (options.cornerQuotes)
+        for (std::string_view closing : kCornerClosingMarks)
+            buffer.replaceAll(std::string(closing) + "\r\n", std::string(closing) + mark);
+    const bool latin = options.latinSpaceAtJoins;
+    buffer.set(eraseLiterally(buffer.bytes(), "\r\n\xA1\xA1\xA1\xA1", latin));
+    buffer.set(eraseLiterally(buffer.bytes(), "\r\n    ", latin));
+    for (std::size_t at; (at = buffer.bytes().find("\r\n")) != std::string::npos;) {
+        const std::string text = buffer.bytes();
+        const std::string before = text.substr(0, at);
+        const std::string after = text.substr(at + 2);
+        buffer.set(before + (latin && joinsLatin(before, after) ? " " : "") + after);
+    }
     const std::string chain = mark + std::string(indentation) + mark;
     while (buffer.find(chain) != -1) buffer.replaceAll(chain, mark);
     const std::string ind(indentation);
@@ -116,18 +153,161 @@ TEST(RejoinParagraphs, JoinsBrokenLinesAndKeepsParagraphEnds) {
     }
 }
 
+TEST(RejoinParagraphs, PutsASpaceWhereAJoinMeetsLatinOnBothSides) {
+    TypesetOptions latin;
+    latin.latinSpaceAtJoins = true;
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"ASCII letters", "ab\r\ncd", "ab cd"},
+        {"digits", "12\r\n34", "12 34"},
+        {"a line indented with full-width spaces", kFull + "ab\r\n" + kFull + "cd",
+         kFull + "ab cd"},
+        {"a line indented with ASCII spaces", "    ab\r\n    cd", "    ab cd"},
+        {"full-width letters", gb("Ａ\r\nｂ"), gb("Ａ ｂ")},
+        {"accented letters, double-byte and four-byte", gb("café\r\nÀ"), gb("café À")},
+        {"Latin then Chinese", "ab\r\n" + kZhong, "ab" + kZhong},
+        {"Chinese then Latin", kZhong + "\r\nab", kZhong + "ab"},
+        {"a space already there", "ab \r\ncd", "ab cd"},
+        {"a blank line between: one space for all", "ab\r\n\r\n" + kFull + "\r\ncd", "ab cd"},
+        {"nested line breaks: one space", "a\r\r\n\nb", "a b"},
+        {"a kept paragraph break gets none", "ab.\r\ncd", "ab.\r\ncd"},
+        {"a trail byte that looks like a letter is none", "\xD5\x66\r\ng", "\xD5\x66g"},
+        {"a lone CR or LF is no line break", "a\rb\nc", "a\rb\nc"},
+        // The 9 completes the four-byte character 81 30 81 39 that the first join began.
+        {"the characters of the text as joined so far", "\x81\x30\x81\r\n9\r\nb",
+         "\x81\x30\x81"
+         "9b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rejoinParagraphs(c.input, kFull, latin), c.expected) << c.what;
+        EXPECT_EQ(literalRejoin(c.input, kFull, latin), c.expected) << "reference: " << c.what;
+    }
+    EXPECT_EQ(rejoinParagraphs("ab\r\ncd", kFull, TypesetOptions{}), "abcd") << "off";
+}
+
+TEST(RejoinParagraphs, CornerQuotesCloseParagraphsWhenTheyAreUsed) {
+    TypesetOptions corner;
+    corner.cornerQuotes = true;
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string withCorner;
+        std::string without;
+    } cases[] = {
+        {"a closing corner quote", gb("「好。」\r\n文"), gb("「好。」\r\n文"), gb("「好。」文")},
+        {"a closing white corner quote", gb("『好』\r\n文"), gb("『好』\r\n文"), gb("『好』文")},
+        {"an opening corner quote joins", gb("他说「\r\n好"), gb("他说「好"), gb("他说「好")},
+        // 隆 C2 A1 followed by B9: the bytes of 」 across two characters.
+        {"the bytes of 」 across two characters", "\xC2\xA1\xB9\r\nx", "\xC2\xA1\xB9x",
+         "\xC2\xA1\xB9x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rejoinParagraphs(c.input, "", corner), c.withCorner) << c.what;
+        EXPECT_EQ(rejoinParagraphs(c.input, "", TypesetOptions{}), c.without) << c.what;
+    }
+}
+
+TEST(RejoinParagraphs, KeepsChapterHeadingsOnLinesOfTheirOwn) {
+    TypesetOptions none;
+    none.keepChapterHeadings = true;
+    TypesetOptions one = withBlankLines(true, false, false);
+    one.keepChapterHeadings = true;
+    TypesetOptions two = withBlankLines(false, true, false);
+    two.keepChapterHeadings = true;
+    TypesetOptions oneIndented = withBlankLines(true, false, true);
+    oneIndented.keepChapterHeadings = true;
+    TypesetOptions latin = none;
+    latin.latinSpaceAtJoins = true;
+    const std::string heading = gb("第一章 开端");
+    const std::string before = kFull + gb("前文，\r\n") + kFull + gb("未完");
+    const std::string after = kFull + gb("他来了，\r\n") + kFull + gb("又走了。");
+    const std::string afterJoined = kFull + gb("他来了，又走了。");
+    struct Case {
+        const char* what;
+        std::string input;
+        TypesetOptions options;
+        std::string expected;
+    } cases[] = {
+        {"neither joined nor indented, a blank line in front",
+         before + "\r\n" + heading + "\r\n" + after, none,
+         kFull + gb("前文，未完") + "\r\n\r\n" + heading + "\r\n" + afterJoined},
+        {"one blank line between paragraphs: one on either side",
+         before + "\r\n\r\n" + heading + "\r\n\r\n" + after, one,
+         kFull + gb("前文，未完") + "\r\n\r\n" + heading + "\r\n\r\n" + afterJoined},
+        {"two blank lines: two on either side",
+         before + "\r\n\r\n\r\n" + heading + "\r\n\r\n\r\n" + after, two,
+         kFull + gb("前文，未完") + "\r\n\r\n\r\n" + heading + "\r\n\r\n\r\n" + afterJoined},
+        {"blank lines made of the indentation",
+         before + "\r\n" + kFull + "\r\n" + heading + "\r\n" + kFull + "\r\n" + after, oneIndented,
+         kFull + gb("前文，未完") + "\r\n" + kFull + "\r\n" + heading + "\r\n" + kFull + "\r\n" +
+             afterJoined},
+        {"the blank lines that stood around it give way",
+         before + "\r\n\r\n\r\n" + kFull + "\r\n" + heading + "\r\n\r\n" + after, none,
+         kFull + gb("前文，未完") + "\r\n\r\n" + heading + "\r\n" + afterJoined},
+        {"at the start of the text: no blank line", heading + "\r\n" + after, one,
+         heading + "\r\n\r\n" + afterJoined},
+        {"at the end of the text", before + "\r\n" + heading, none,
+         kFull + gb("前文，未完") + "\r\n\r\n" + heading},
+        {"two headings in a row", gb("卷一\r\n第一章\r\n") + after, none,
+         gb("卷一\r\n\r\n第一章\r\n") + afterJoined},
+        {"trimmed", before + "\r\n" + kFull + heading + "  ", none,
+         kFull + gb("前文，未完") + "\r\n\r\n" + heading},
+        {"an indent marker in front of it disappears",
+         before + std::string(kIndentMark) + "\r\n" + heading, none,
+         kFull + gb("前文，未完") + "\r\n\r\n" + heading},
+        {"no Latin space across a heading", "abc\r\nChapter 2\r\ndef", latin,
+         "abc\r\n\r\nChapter 2\r\ndef"},
+        {"prose that starts like a heading is joined", gb("他说，\r\n第三节课下课后他"), none,
+         gb("他说，第三节课下课后他")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rejoinParagraphs(c.input, kFull, c.options), c.expected) << c.what;
+
+    const std::string input = before + "\r\n" + heading + "\r\n" + after;
+    EXPECT_EQ(rejoinParagraphs(input, kFull, TypesetOptions{}),
+              kFull + gb("前文，未完") + heading + gb("他来了，又走了。"))
+        << "off, the heading is joined like any line";
+    const HeadingRule hashes = [](std::string_view line) { return line == "###"; };
+    EXPECT_EQ(rejoinParagraphs("a\r\n###\r\n" + input, kFull, none, hashes),
+              "a\r\n\r\n###\r\n" + kFull + gb("前文，未完") + heading + gb("他来了，又走了。"))
+        << "the rule asked is the one given";
+}
+
 // Random texts over a small alphabet that is rich in line-break corners (lone CR and LF,
 // CR LF next to spaces, marks and indent markers, a lead byte that swallows a "}", even the
 // paragraph mark itself).
 TEST(RejoinParagraphs, EqualsLiteralReplacementsOnRandomTexts) {
     const std::vector<std::string> alphabet = {
-        kStop,      kComma,      std::string(kParagraphMark),
-        "\r",       "\n",        "\r\n",
-        "\xA1\xA1", " ",         "a",
-        kZhong,     kCloseQuote, std::string(kIndentMark),
-        "}",        "\xB0",      "\r\n" + kFull,
-        "\r\n    ", ".",
-    };
+        kStop,
+        kComma,
+        std::string(kParagraphMark),
+        "\r",
+        "\n",
+        "\r\n",
+        "\xA1\xA1",
+        " ",
+        "a",
+        kZhong,
+        kCloseQuote,
+        std::string(kIndentMark),
+        "}",
+        "\xB0",
+        "\r\n" + kFull,
+        "\r\n    ",
+        ".",
+        "b",
+        "9",
+        "\xA3\xC1",
+        "\xA8\xA6",
+        "\x81\x30\x86\x38",
+        "\x81\x30",
+        "\xA1\xB9",
+        "\xA1\xBB",
+        "\xA1\xB8",
+    };  // also Ａ é À, a four-byte start, 」 』 「
     // Eight bytes of indentation make separators longer than the mark they replace.
     const std::string indentations[] = {"", kFull, "    ", kFull + kFull};
     for (unsigned seed = 1; seed <= 3000; ++seed) {
@@ -138,8 +318,10 @@ TEST(RejoinParagraphs, EqualsLiteralReplacementsOnRandomTexts) {
             input += alphabet[std::uniform_int_distribution<std::size_t>(
                 0, alphabet.size() - 1)(random)];
         const std::string& indentation = indentations[seed % 4];
-        const TypesetOptions options =
+        TypesetOptions options =
             withBlankLines(seed / 4 % 2 == 1, seed / 8 % 2 == 1, seed / 16 % 2 == 1);
+        options.latinSpaceAtJoins = seed / 32 % 2 == 1;
+        options.cornerQuotes = seed / 64 % 2 == 1;
         ASSERT_EQ(rejoinParagraphs(input, indentation, options),
                   literalRejoin(input, indentation, options))
             << "seed " << seed;

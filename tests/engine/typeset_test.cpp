@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/batch/htmltotext.h"
+#include "core/engine/chapterheadings.h"
+#include "core/engine/cornerquotes.h"
 #include "core/engine/latinspacing.h"
 #include "core/engine/noise.h"
 #include "core/engine/punctuation.h"
@@ -16,7 +22,10 @@
 #include "core/engine/signatures.h"
 #include "core/engine/widthconversion.h"
 #include "core/text/bytebuffer.h"
+#include "core/text/codec.h"
+#include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
+#include "support/gbtext.h"
 
 namespace lumetta::engine {
 namespace {
@@ -144,6 +153,210 @@ TEST(TypesetText, IsIdempotentForTheDefaults) {
     }
 }
 
+using testsupport::gb;
+
+TypesetOptions defaultsWith(std::initializer_list<bool TypesetOptions::*> flags) {
+    TypesetOptions options = defaultOptions();
+    for (auto flag : flags) options.*flag = true;
+    return options;
+}
+
+TEST(TypesetText, KeepsChapterHeadingsApart) {
+    using O = TypesetOptions;
+    const TypesetOptions headings = defaultsWith({&O::keepChapterHeadings});
+    TypesetOptions keptBreaks = headings;
+    keptBreaks.fixLineBreaks = false;
+    const std::string heading = gb("第一章 开端");
+    const Case cases[] = {
+        {"off: a heading is a paragraph like any other", defaultOptions(),
+         gb("前文\r\n第一章 开端\r\n后文"),
+         kIndent + gb("前文\r\n") + kIndent + heading + "\r\n" + kIndent + gb("后文")},
+        {"no indentation, a blank line in front", headings, gb("前文\r\n　第一章 开端 \r\n后文"),
+         kIndent + gb("前文\r\n\r\n") + heading + "\r\n" + kIndent + gb("后文")},
+        {"none at the start of the text", headings, gb("\r\n第一章 开端\r\n后文"),
+         heading + "\r\n" + kIndent + gb("后文")},
+        {"two headings in a row", headings, gb("卷一\r\n第一章"), gb("卷一\r\n\r\n第一章")},
+        {"one blank line between paragraphs gives the one in front",
+         defaultsWith({&O::keepChapterHeadings, &O::blankLineBetween}),
+         gb("前文\r\n第一章 开端\r\n后文"),
+         kIndent + gb("前文\r\n\r\n") + heading + "\r\n\r\n" + kIndent + gb("后文")},
+        {"two blank lines between paragraphs",
+         defaultsWith({&O::keepChapterHeadings, &O::twoBlankLinesBetween}),
+         gb("前文\r\n第一章 开端\r\n后文"),
+         kIndent + gb("前文\r\n\r\n\r\n") + heading + "\r\n\r\n\r\n" + kIndent + gb("后文")},
+        {"blank lines made of the indentation",
+         defaultsWith({&O::keepChapterHeadings, &O::blankLineBetween, &O::indentBlankLines}),
+         gb("前文\r\n第一章 开端"), kIndent + gb("前文\r\n") + kIndent + "\r\n" + heading},
+        {"line breaks kept: a blank line in the text is enough", keptBreaks,
+         gb("前文\r\n\r\n第一章 开端"), kIndent + gb("前文\r\n") + kIndent + "\r\n" + heading},
+        {"line breaks kept: the blank line put in looks like a kept one", keptBreaks,
+         gb("前文\r\n第一章 开端"), kIndent + gb("前文\r\n") + kIndent + "\r\n" + heading},
+        {"joined lines stop at a heading and start again after it",
+         defaultsWith({&O::keepChapterHeadings, &O::joinBrokenLines}),
+         gb("前文，\r\n还有\r\n第一章 开端\r\n他来了，\r\n又走了。"),
+         kIndent + gb("前文，还有\r\n\r\n") + heading + "\r\n" + kIndent + gb("他来了，又走了。")},
+        {"joined, with a blank line between paragraphs",
+         defaultsWith({&O::keepChapterHeadings, &O::joinBrokenLines, &O::blankLineBetween}),
+         gb("前文。\r\n第一章 开端\r\n他来了，\r\n又走了。"),
+         kIndent + gb("前文。\r\n\r\n") + heading + "\r\n\r\n" + kIndent + gb("他来了，又走了。")},
+        {"hard-wrapped prose that starts like a heading is joined",
+         defaultsWith({&O::keepChapterHeadings, &O::joinBrokenLines}),
+         gb("他说，\r\n第三节课下课后他\r\n走了。"), kIndent + gb("他说，第三节课下课后他走了。")},
+        {"told after the width conversion",
+         defaultsWith({&O::keepChapterHeadings, &O::halfToFullWidth}), gb("前文\r\nChapter 3"),
+         kIndent + gb("前文\r\n\r\nＣｈａｐｔｅｒ　３")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typeset(c.input, c.options), c.expected) << c.name;
+}
+
+TEST(TypesetText, KeepsAHeadingThatFollowsTheHeadSignature) {
+    TypesetOptions options = defaultsWith({&TypesetOptions::keepChapterHeadings});
+    options.signaturesEnabled = true;
+    options.headSignature = "HEAD";
+    options.tailSignature = "TAIL";
+    EngineState state;
+    SilentProgress progress;
+    const std::string once = typesetText(gb("第一章\r\n正文"), options, state, progress);
+    EXPECT_EQ(once, gb("HEAD\r\n第一章\r\n") + kIndent + gb("正文\r\nTAIL"));
+    EXPECT_EQ(typesetText(once, options, state, progress), once);
+}
+
+TEST(TypesetText, UsesCornerQuotes) {
+    using O = TypesetOptions;
+    const Case cases[] = {
+        {"curly quotes become corner quotes", defaultsWith({&O::cornerQuotes}), gb("“他说‘好’”"),
+         kIndent + gb("「他说『好』」")},
+        {"after the quotes are repaired", defaultsWith({&O::cornerQuotes, &O::fixQuotes}),
+         gb("\"好\"，'中'，don't"), kIndent + gb("「好」，『中』，don't")},
+        {"the pairing of repaired quotes runs across lines",
+         defaultsWith({&O::cornerQuotes, &O::fixQuotes}), gb("\"上\r\n下\""),
+         kIndent + gb("「上\r\n") + kIndent + gb("下」")},
+        {"a corner quote ends a paragraph when joining",
+         defaultsWith({&O::cornerQuotes, &O::joinBrokenLines}), gb("“好”\r\n文\r\n章"),
+         kIndent + gb("「好」\r\n") + kIndent + gb("文章")},
+        {"off, a corner quote in the text does not", defaultsWith({&O::joinBrokenLines}),
+         gb("「好」\r\n文"), kIndent + gb("「好」文")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typeset(c.input, c.options), c.expected) << c.name;
+}
+
+TEST(TypesetText, KeepsASpaceBetweenLatinWordsItJoins) {
+    using O = TypesetOptions;
+    const Case cases[] = {
+        {"ASCII words", defaultsWith({&O::latinSpaceAtJoins, &O::joinBrokenLines}),
+         gb("Hello\r\nworld 2\r\n0中\r\n文"), kIndent + gb("Hello world 2 0中文")},
+        {"full-width words made half-width first",
+         defaultsWith({&O::latinSpaceAtJoins, &O::joinBrokenLines, &O::fullToHalfWidth}),
+         gb("Ｈｅｌｌｏ\r\nｗｏｒｌｄ"), kIndent + "Hello world"},
+        {"half-width words made full-width first: still an ASCII space",
+         defaultsWith({&O::latinSpaceAtJoins, &O::joinBrokenLines, &O::halfToFullWidth}),
+         gb("ab\r\ncd"), kIndent + gb("ａｂ ｃｄ")},
+        {"nothing without joining", defaultsWith({&O::latinSpaceAtJoins}), gb("ab\r\ncd"),
+         kIndent + "ab\r\n" + kIndent + "cd"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typeset(c.input, c.options), c.expected) << c.name;
+}
+
+// The later options with the classic ones that keep a text as it is on a second run.
+std::vector<TypesetOptions> optionsWithEveryLaterStage() {
+    using O = TypesetOptions;
+    const auto later = {&O::keepChapterHeadings, &O::latinSpaceAtJoins, &O::cornerQuotes};
+    std::vector<TypesetOptions> all;
+    for (auto extra : {&O::blankLineBetween, &O::twoBlankLinesBetween, &O::indentBlankLines,
+                       &O::fixQuotes, &O::fixPunctuation, &O::fullToHalfWidth}) {
+        for (bool join : {false, true}) {
+            TypesetOptions options = defaultOptions();
+            for (auto flag : later) options.*flag = true;
+            options.*extra = true;
+            if (extra == &O::indentBlankLines) options.blankLineBetween = true;
+            options.joinBrokenLines = join;
+            all.push_back(options);
+        }
+    }
+    return all;
+}
+
+TEST(TypesetText, ASecondRunWithTheLaterStagesChangesNothing) {
+    const std::string input =
+        gb("楔子\r\n  很久以前，“他说\r\n‘好’”。\r\n\r\n第一章 开端\r\n第 2 章\r\nHello\r\n"
+           "world, don’t\r\nstop\r\n　　第二章：归来\r\n后文，\r\n完。\r\n尾声");
+    for (const TypesetOptions& options : optionsWithEveryLaterStage()) {
+        const std::string once = typeset(input, options);
+        EXPECT_EQ(typeset(once, options), once) << testing::PrintToString(once);
+    }
+}
+
+// The Chinese characters (the hanzi of the double-byte area) of a text, in order.
+std::string hanziOf(std::string_view text) {
+    std::string hanzi;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = text::charLength(text, pos);
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (length == 2 && lead >= 0xB0 && lead <= 0xF7 &&
+            static_cast<unsigned char>(text[pos + 1]) >= 0xA1)
+            hanzi.append(text.substr(pos, length));
+        pos += length;
+    }
+    return hanzi;
+}
+
+// The text of a page with every paragraph wrapped at `width` characters, as texts copied from
+// a page that was set in lines arrive.
+std::string hardWrapped(std::string_view text, std::size_t width) {
+    std::string wrapped;
+    text::LineSplitter lines(text);
+    for (std::string_view line; lines.next(line);) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < line.size();) {
+            const std::size_t length = text::charLength(line, pos);
+            if (count++ == width) {
+                wrapped += "\r\n";
+                count = 1;
+            }
+            wrapped.append(line.substr(pos, length));
+            pos += length;
+        }
+        wrapped += "\r\n";
+    }
+    return wrapped;
+}
+
+// Real Chinese pages, hard-wrapped: the later stages move text between lines and add spaces,
+// blank lines and other quote marks, but never lose or reorder a Chinese character.
+TEST(TypesetText, KeepsEveryChineseCharacterOfRealTextsInOrder) {
+    const std::filesystem::path pages = "/usr/share/debian-reference";
+    std::vector<std::string> texts;
+    if (std::filesystem::is_directory(pages))
+        for (const auto& entry : std::filesystem::directory_iterator(pages))
+            if (entry.path().string().ends_with(".zh-cn.html")) {
+                std::ifstream file(entry.path(), std::ios::binary);
+                std::ostringstream html;
+                html << file.rdbuf();
+                texts.push_back(
+                    hardWrapped(batch::htmlToText(text::utf8ToGb18030(html.str())), 24));
+            }
+    if (texts.empty()) GTEST_SKIP() << "debian-reference-zh-cn is not installed";
+
+    std::size_t headings = 0;
+    for (const std::string& text : texts) {
+        text::LineSplitter lines(text);
+        for (std::string_view line; lines.next(line);) headings += isChapterHeading(line);
+    }
+    EXPECT_GT(headings, 0u) << "the pages hold headings such as \"第 1 章\"";
+
+    for (const TypesetOptions& options : optionsWithEveryLaterStage()) {
+        for (const std::string& text : texts) {
+            const std::string once = typeset(text, options);
+            ASSERT_EQ(hanziOf(once), hanziOf(text));
+            // Punctuation repair judges a mark by its neighbours, which its own changes move:
+            // it is no fixed point of itself on such texts, with or without the later stages.
+            if (!options.fixPunctuation) {
+                EXPECT_EQ(typeset(once, options), once);
+            }
+        }
+    }
+}
+
 // Records what the engine reports, one entry per call.
 class RecordingProgress : public TypesetProgress {
 public:
@@ -227,6 +440,22 @@ std::vector<std::string> splitLines(std::string_view text, bool emptyTextIsALine
     return lines;
 }
 
+// A blank line in front of every heading that follows a line holding text, of the form that
+// a kept blank line takes.
+std::string blankLinesBeforeHeadings(std::string_view text, const TypesetOptions& options) {
+    const std::string indentation(options.indentation());
+    const std::string blankLine =
+        options.fixLineBreaks ? (options.indentBlankLines ? indentation : "") : indentation;
+    const std::vector<std::string> lines = splitLines(text, false);
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && isChapterHeading(lines[i]) && !text::isBlank(lines[i - 1]))
+            out += blankLine + "\r\n";
+        out += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
+    }
+    return out;
+}
+
 std::string literalTypeset(std::string_view input, const TypesetOptions& options,
                            EngineState& state) {
     text::ByteBuffer source{std::string(input)};
@@ -260,9 +489,12 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
         if (options.fullToHalfWidth) line = convertToHalfWidth(line);
         if (options.halfToFullWidth) line = convertToFullWidth(line);
         if (options.fixPunctuation) line = repairPunctuation(line);
-        if (options.fixQuotes) line = repairQuotes(line, state.quotes);
+        if (options.fixQuotes) line = repairQuotes(line, state.quotes, options.cornerQuotes);
+        if (options.cornerQuotes) line = useCornerQuotes(line);
         const bool blank = text::isBlank(line);
-        if (!blank || !options.fixLineBreaks) {
+        if (options.keepChapterHeadings && isChapterHeading(line)) {
+            result.append(std::string(text::trimSpaces(line)) + "\r\n");
+        } else if (!blank || !options.fixLineBreaks) {
             if (options.trimParagraphs) line = std::string(text::trimSpaces(line));
             result.append(indentation + line + "\r\n");
         }
@@ -270,6 +502,7 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
         if (options.blankLineBetween) result.append(blankLine);
         if (options.twoBlankLinesBetween) result.append(blankLine + blankLine);
     }
+    if (options.keepChapterHeadings) result.set(blankLinesBeforeHeadings(result.view(), options));
     // The tail loses line breaks and indented empty lines until neither is left.
     for (bool cut = true; cut;) {
         cut = result.endsWith("\r\n") ||
@@ -286,8 +519,10 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
 // codes that become spaces, NUL, DEL, stray bytes, a four-byte character, a trail byte that
 // looks like a letter, quotes, marks, the paragraph markers), under every combination of the
 // switches; each text is typeset twice in a row, the second time its own output, so that the
-// quote pairing and the signatures carry over. The spacing and the replacement rules (a fixed
-// set that deletes, joins lines, makes tabs and meets stray bytes) are drawn at random.
+// quote pairing and the signatures carry over. The later switches, the spacing and the
+// replacement rules (a fixed set that deletes, joins lines, makes tabs and meets stray bytes)
+// are drawn at random for each combination, which keeps the number of runs that of the classic
+// switches.
 TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
     const std::string_view pieces[] = {
         "\r\n",
@@ -332,7 +567,17 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
         "\x81\x30\x81\x30",
         kParagraphMark,
         kIndentMark,
-    };  // 。 ， “ ” ‘ ’ ＂ ． … 中 and a traditional character whose trail byte is "f"
+        "\xA1\xB8",
+        "\xA1\xB9",
+        "\xA1\xBB",
+        "\xA3\xC1",
+        "\xA8\xA6",
+        "b",
+        "\r\n\xB5\xDA\xD2\xBB\xD5\xC2",
+        "\xD0\xA8\xD7\xD3\r\n",
+        "Chapter 2",
+    };  // 。 ， “ ” ‘ ’ ＂ ． … 中 and a traditional character whose trail byte is "f", 「 」 』
+        // Ａ é, and the headings 第一章 and 楔子
     bool TypesetOptions::*const switches[] = {
         &TypesetOptions::fullWidthIndent,    &TypesetOptions::indentParagraphs,
         &TypesetOptions::trimParagraphs,     &TypesetOptions::fixLineBreaks,
@@ -355,6 +600,11 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
         TypesetOptions options;
         for (std::size_t i = 0; i < std::size(switches); ++i)
             options.*switches[i] = (combination >> i & 1) != 0;
+        std::mt19937 drawSwitches(~combination);
+        for (bool TypesetOptions::*later :
+             {&TypesetOptions::keepChapterHeadings, &TypesetOptions::latinSpaceAtJoins,
+              &TypesetOptions::cornerQuotes})
+            options.*later = drawSwitches() % 2 == 1;
         options.headSignature = "#YYYY\r\n\xA1\xA1h";
         options.tailSignature = combination % 3 == 0 ? "" : "t ";
         std::mt19937 random(combination);

@@ -29,29 +29,38 @@ constexpr QuoteForm kQuoteForms[] = {
     {kOpeningSingle, '\''}, {kClosingSingle, '\''}, {"\xA3\xA7", '\''},  // ＇
 };
 
+// The corner quotes 「 」 『 』: forms of their own where the text uses them for its quotes.
+constexpr QuoteForm kCornerQuoteForms[] = {
+    {"\xA1\xB8", '"'}, {"\xA1\xB9", '"'}, {"\xA1\xBA", '\''}, {"\xA1\xBB", '\''}};
+
 // The ASCII quote that the two bytes at `pos` stand for as a quote form, or 0.
-char asciiForFormAt(std::string_view line, std::size_t pos) {
+char asciiForFormAt(std::string_view line, std::size_t pos, bool cornerForms) {
     if (pos + 1 >= line.size()) return 0;
     for (const QuoteForm& quote : kQuoteForms)
         if (line[pos] == quote.form[0] && line[pos + 1] == quote.form[1]) return quote.ascii;
+    if (cornerForms)
+        for (const QuoteForm& quote : kCornerQuoteForms)
+            if (line[pos] == quote.form[0] && line[pos + 1] == quote.form[1]) return quote.ascii;
     return 0;
 }
 
 // Whether the bytes at `pos` may be a double quote or a form: the ASCII double quote, or a form's
 // lead byte followed by one of its trail bytes. Branch-free, so that loops over it become vector
-// code.
+// code; the corner forms are a separate instance, so that a text without them pays nothing.
+template <bool CornerForms>
 inline unsigned char mayStartQuote(const unsigned char* bytes, std::size_t pos) {
     const unsigned char lead = bytes[pos];
     const unsigned char trail = bytes[pos + 1];
-    return static_cast<unsigned char>(
-        (lead == '"') |
-        ((lead == 0xA1) & ((trail == 0xB0) | (trail == 0xB1) | (trail == 0xAE) | (trail == 0xAF))) |
-        ((lead == 0xA3) & ((trail == 0xA2) | (trail == 0xA7))));
+    unsigned char curly = (trail == 0xB0) | (trail == 0xB1) | (trail == 0xAE) | (trail == 0xAF);
+    if constexpr (CornerForms) curly |= (trail >= 0xB8) & (trail <= 0xBB);
+    return static_cast<unsigned char>((lead == '"') | ((lead == 0xA1) & curly) |
+                                      ((lead == 0xA3) & ((trail == 0xA2) | (trail == 0xA7))));
 }
 
 // Index of the first byte at or after `from` where mayStartQuote holds, or npos. Blocks of bytes
 // are tested whole, and only a block that holds such a byte is walked: the lead bytes A1 and A3
 // are too common in Chinese text for a search per byte to pay.
+template <bool CornerForms>
 std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
     constexpr std::size_t kBlock = 16;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
@@ -60,12 +69,12 @@ std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
     // The pairs of a block lie wholly in the line.
     for (; pos + kBlock < size; pos += kBlock) {
         unsigned char any = 0;
-        for (std::size_t i = 0; i < kBlock; ++i) any |= mayStartQuote(bytes + pos, i);
+        for (std::size_t i = 0; i < kBlock; ++i) any |= mayStartQuote<CornerForms>(bytes + pos, i);
         if (any != 0) break;
     }
     for (; pos < size; ++pos) {
         if (line[pos] == '"') return pos;
-        if (pos + 1 < size && mayStartQuote(bytes, pos)) return pos;
+        if (pos + 1 < size && mayStartQuote<CornerForms>(bytes, pos)) return pos;
     }
     return std::string_view::npos;
 }
@@ -78,7 +87,9 @@ std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
 // character moves no other character, so the forms found in one walk are those that replacing
 // them one form after the other would find. The ASCII quotes lie inside no character, so every
 // such byte is a quote.
-std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& nextDouble) {
+std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& nextDouble,
+                                             bool cornerForms) {
+    const auto findCandidate = cornerForms ? findQuoteCandidate<true> : findQuoteCandidate<false>;
     std::size_t knownStart = 0;  // a character start at or before the forms still to come
     // A curly double quote handed out in place of a form is as long as the form, so the line is
     // edited in place up to the first replacement of another length; from there it is rebuilt.
@@ -89,10 +100,10 @@ std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& next
     std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
     // A form replaced in place leaves a byte behind it where no quote can start, as the byte it
     // replaces was one.
-    for (std::size_t at = findQuoteCandidate(line, 0); at != std::string::npos;
-         at = findQuoteCandidate(line, at + 1)) {
+    for (std::size_t at = findCandidate(line, 0); at != std::string::npos;
+         at = findCandidate(line, at + 1)) {
         const bool isForm = line[at] != '"';
-        const char ascii = isForm ? asciiForFormAt(line, at) : '"';
+        const char ascii = isForm ? asciiForFormAt(line, at, cornerForms) : '"';
         if (ascii == 0 || (isForm && !text::startsCharacterByPairs(line, at, knownStart))) continue;
         const std::size_t length = isForm ? 2 : 1;
         const std::string_view replacement = ascii == '\'' ? "'" : std::string_view(nextDouble);
@@ -178,10 +189,10 @@ std::string handOutSingleQuotes(std::string line, std::string& nextSingle) {
 
 // The forms are reduced and the double quotes handed out first, then the single quotes, each
 // judged by the line with its double quotes handed out.
-std::string repairQuotes(std::string line, QuoteState& state) {
+std::string repairQuotes(std::string line, QuoteState& state, bool cornerForms) {
     if (state.nextDouble.empty()) state.nextDouble = kOpeningDouble;
     if (state.nextSingle.empty()) state.nextSingle = kOpeningSingle;
-    line = normaliseQuotesAndHandOutDoubles(std::move(line), state.nextDouble);
+    line = normaliseQuotesAndHandOutDoubles(std::move(line), state.nextDouble, cornerForms);
     return handOutSingleQuotes(std::move(line), state.nextSingle);
 }
 

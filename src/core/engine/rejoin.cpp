@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/engine/latinletters.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -26,31 +27,50 @@ std::size_t findLineBreak(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
-// Whether a byte ends some closing mark; most lines end in other bytes and are settled by
-// this test alone.
-constexpr auto kEndsClosingMark = [] {
+// Whether a byte ends some closing mark (with the corner quotes or without); most lines end in
+// other bytes and are settled by this test alone.
+constexpr std::array<bool, 256> lastBytesOfClosingMarks(bool cornerQuotes) {
     std::array<bool, 256> ends{};
     for (std::string_view mark : kClosingMarks)
         ends[static_cast<unsigned char>(mark.back())] = true;
+    if (cornerQuotes)
+        for (std::string_view mark : kCornerClosingMarks)
+            ends[static_cast<unsigned char>(mark.back())] = true;
     return ends;
-}();
-
-bool isClosingMark(std::string_view character) {
-    return std::ranges::find(kClosingMarks, character) != std::end(kClosingMarks);
 }
 
-// Whether the whole character in front of the CR at byte index `cr` is a closing mark. The
-// marks are one or two bytes long, so only those two lengths are tried; the checker tells
-// whether a character really starts there (a trail byte may look like "}" or "]").
-bool followsClosingMark(std::string_view text, std::size_t cr, text::CharStartChecker& starts) {
-    if (cr == 0 || !kEndsClosingMark[static_cast<unsigned char>(text[cr - 1])]) return false;
-    for (const std::size_t length : {std::size_t{2}, std::size_t{1}}) {
-        if (cr < length) continue;
-        const std::size_t start = cr - length;
-        if (isClosingMark(text.substr(start, length)) && starts.isCharStart(start)) return true;
+constexpr auto kEndsClosingMark = lastBytesOfClosingMarks(false);
+constexpr auto kEndsClosingMarkOrCorner = lastBytesOfClosingMarks(true);
+
+class ClosingMarks {
+public:
+    explicit ClosingMarks(bool cornerQuotes)
+        : m_cornerQuotes(cornerQuotes),
+          m_endingBytes(cornerQuotes ? kEndsClosingMarkOrCorner : kEndsClosingMark) {}
+
+    // Whether the whole character in front of the CR at byte index `cr` is a closing mark. The
+    // marks are one or two bytes long, so only those two lengths are tried; the checker tells
+    // whether a character really starts there (a trail byte may look like "}" or "]").
+    bool precede(std::string_view text, std::size_t cr, text::CharStartChecker& starts) const {
+        if (cr == 0 || !m_endingBytes[static_cast<unsigned char>(text[cr - 1])]) return false;
+        for (const std::size_t length : {std::size_t{2}, std::size_t{1}}) {
+            if (cr < length) continue;
+            const std::size_t start = cr - length;
+            if (contains(text.substr(start, length)) && starts.isCharStart(start)) return true;
+        }
+        return false;
     }
-    return false;
-}
+
+private:
+    bool contains(std::string_view character) const {
+        return std::ranges::find(kClosingMarks, character) != std::end(kClosingMarks) ||
+               (m_cornerQuotes &&
+                std::ranges::find(kCornerClosingMarks, character) != std::end(kCornerClosingMarks));
+    }
+
+    bool m_cornerQuotes;
+    const std::array<bool, 256>& m_endingBytes;
+};
 
 // Index of the CR of the last CR LF that lies wholly before `end`, or npos.
 std::size_t findLineBreakBefore(std::string_view text, std::size_t end) {
@@ -75,7 +95,7 @@ std::size_t findLineBreakBefore(std::string_view text, std::size_t end) {
 // second moves the text up behind them from the back; the line breaks are the same found from
 // either side. Working in the text's own room spares a second buffer as large as the text,
 // whose fresh pages cost more than the two passes.
-void markParagraphBreaks(std::string& text) {
+void markParagraphBreaks(std::string& text, const ClosingMarks& closingMarks) {
     const auto keptEndOf = [&](std::size_t cr) {
         const bool afterIndentMark = std::string_view(text).substr(0, cr).ends_with(kIndentMark);
         return afterIndentMark ? cr - kIndentMark.size() : cr;
@@ -86,7 +106,7 @@ void markParagraphBreaks(std::string& text) {
     for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
          cr = findLineBreak(text, cr + 2)) {
         const std::size_t keptEnd = keptEndOf(cr);
-        const bool survived = keptEnd != cr || followsClosingMark(text, cr, starts);
+        const bool survived = keptEnd != cr || closingMarks.precede(text, cr, starts);
         survives.push_back(survived);
         if (survived) grownSize += kParagraphMark.size() - (cr + kCrLf.size() - keptEnd);
     }
@@ -113,13 +133,56 @@ void markParagraphBreaks(std::string& text) {
     moveUp(0, read);
 }
 
+// Tells, where a line break is removed, whether one ASCII space takes its place: when the
+// character in front of it and the one behind it are both Latin letters or digits, so that
+// words of Latin script broken over lines do not run together. The character in front is
+// that of the text joined so far; it is found walking forward once over that text, which
+// only grows behind the characters already walked (save for the CRs that a later line feed
+// takes away). One joiner serves one pass over one text.
+class LatinJoiner {
+public:
+    explicit LatinJoiner(bool enabled) : m_enabled(enabled) {}
+
+    // `joined`: the text in front of the removed bytes as it stands; `next`: the text behind.
+    bool wantsSpace(std::string_view joined, std::string_view next) {
+        if (!m_enabled || joined.empty() || next.empty()) return false;
+        return isLatinLetterOrDigit(next.substr(0, text::charLength(next, 0))) &&
+               isLatinLetterOrDigit(joined.substr(lastCharStart(joined)));
+    }
+
+private:
+    std::size_t lastCharStart(std::string_view joined) {
+        // A character is told by at most its first four bytes. One that starts four bytes
+        // before the end, not counting trailing CRs that may still go, stays what it is
+        // however the text goes on; the next walk resumes at the last such character.
+        const std::size_t lastNotCr = joined.find_last_not_of('\r');
+        const std::size_t firmEnd = lastNotCr == std::string_view::npos ? 0 : lastNotCr + 1;
+        std::size_t start = m_firmStart;
+        for (std::size_t pos = m_firmStart; pos < joined.size();
+             pos += text::charLength(joined, pos)) {
+            start = pos;
+            if (pos + 4 <= firmEnd) m_firmStart = pos;
+        }
+        return start;
+    }
+
+    bool m_enabled;
+    std::size_t m_firmStart = 0;  // a character start that no later text changes
+};
+
 // Deletes every occurrence of `pattern` left to right, in place. The pattern starts with CR,
 // which never lies inside a character, so a byte search finds whole characters only.
-void eraseAll(std::string& text, std::string_view pattern) {
+void eraseAll(std::string& text, std::string_view pattern, bool latinSpace) {
     std::size_t write = text.find(pattern);
     if (write == std::string::npos) return;
-    // Bytes at and after `read` are still the original ones, since `write` never passes it.
-    for (std::size_t read = write + pattern.size(); read < text.size();) {
+    LatinJoiner joiner(latinSpace);
+    // Bytes at and after `read` are still the original ones, since `write` never passes it;
+    // a space takes less room than the pattern.
+    for (std::size_t read = write + pattern.size();;) {
+        if (read < text.size() && joiner.wantsSpace(std::string_view(text).substr(0, write),
+                                                    std::string_view(text).substr(read)))
+            text[write++] = ' ';
+        if (read >= text.size()) break;
         const std::size_t end = std::min(text.find(pattern, read), text.size());
         std::memmove(text.data() + write, text.data() + read, end - read);
         write += end - read;
@@ -130,9 +193,10 @@ void eraseAll(std::string& text, std::string_view pattern) {
 
 // Deletes CR LF until none is left, in place. Deleting a CR LF can only bring a CR in front
 // of an LF, so an LF that arrives right after a kept CR cancels it, as a stack would.
-void deleteLineBreaks(std::string& text) {
+void deleteLineBreaks(std::string& text, bool latinSpace) {
     std::size_t write = text.find('\n');
     if (write == std::string::npos) return;
+    LatinJoiner joiner(latinSpace);
     for (std::size_t read = write; read < text.size();) {
         const std::size_t lf = std::min(text.find('\n', read), text.size());
         std::memmove(text.data() + write, text.data() + read, lf - read);
@@ -140,12 +204,20 @@ void deleteLineBreaks(std::string& text) {
         if (lf == text.size()) break;
         if (write > 0 && text[write - 1] == '\r') {
             --write;
+            if (joiner.wantsSpace(std::string_view(text).substr(0, write),
+                                  std::string_view(text).substr(lf + 1)))
+                text[write++] = ' ';
         } else {
             text[write++] = '\n';
         }
         read = lf + 1;
     }
     text.resize(write);
+}
+
+// How many blank lines the options put between paragraphs.
+std::size_t blankLinesBetween(const TypesetOptions& options) {
+    return options.twoBlankLinesBetween ? 2 : options.blankLineBetween ? 1 : 0;
 }
 
 // CR LF, followed by the blank lines that the options ask for.
@@ -196,23 +268,110 @@ void placeSeparators(std::string& text, std::string_view indentation, std::strin
     if (&out != &text) text = std::move(out);
 }
 
-}  // namespace
-
-void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
-                             const TypesetOptions& options) {
-    markParagraphBreaks(text);
+// Rejoins a text that holds no chapter heading (or one stretch between headings).
+void rejoinStretch(std::string& text, std::string_view indentation, const TypesetOptions& options) {
+    markParagraphBreaks(text, ClosingMarks(options.cornerQuotes));
     // Every other line break goes; one that opens an indented line (or a blank line made of
     // the indentation) takes the indentation with it, which the separator puts back.
-    eraseAll(text, "\r\n\xA1\xA1\xA1\xA1");  // "\r\n　　"
-    eraseAll(text, "\r\n    ");
-    deleteLineBreaks(text);
+    const bool latinSpace = options.latinSpaceAtJoins;
+    eraseAll(text, "\r\n\xA1\xA1\xA1\xA1", latinSpace);  // "\r\n　　"
+    eraseAll(text, "\r\n    ", latinSpace);
+    deleteLineBreaks(text, latinSpace);
     placeSeparators(text, indentation, paragraphSeparator(indentation, options));
 }
 
+// The text without its blank lines at the front (`front`) and at the back (`back`).
+std::string_view withoutBlankLines(std::string_view text, bool front, bool back) {
+    while (front && !text.empty()) {
+        const std::size_t cr = findLineBreak(text, 0);
+        if (!text::isBlank(text.substr(0, cr))) break;
+        text.remove_prefix(cr == std::string_view::npos ? text.size() : cr + kCrLf.size());
+    }
+    while (back && !text.empty()) {
+        const std::size_t cr = findLineBreakBefore(text, text.size());
+        const std::size_t lineStart = cr == std::string_view::npos ? 0 : cr + kCrLf.size();
+        if (!text::isBlank(text.substr(lineStart))) break;
+        text.remove_suffix(text.size() - (cr == std::string_view::npos ? 0 : cr));
+    }
+    return text;
+}
+
+// An indent marker in front of the line break that a heading keeps disappears, as it does in
+// front of any paragraph break.
+std::string_view withoutIndentMark(std::string_view text) {
+    if (text.ends_with(kIndentMark)) text.remove_suffix(kIndentMark.size());
+    return text;
+}
+
+// The text as stretches between chapter headings, each rejoined on its own, and the headings,
+// trimmed, between them: a heading follows CR LF and at least one blank line (at least as many
+// as between paragraphs), and the usual blank lines follow it. The blank lines that stood
+// around a heading give way to these. Returns false, leaving the text alone, when no line is
+// a heading.
+bool rejoinAroundHeadings(std::string& text, std::string_view indentation,
+                          const TypesetOptions& options, const HeadingRule& isHeading) {
+    const std::string blankLine =
+        std::string(options.indentBlankLines ? indentation : std::string_view()) +
+        std::string(kCrLf);
+    const std::size_t blankLines = blankLinesBetween(options);
+    std::string afterHeading(kCrLf);
+    for (std::size_t i = 0; i < blankLines; ++i) afterHeading += blankLine;
+    std::string beforeHeading(kCrLf);
+    for (std::size_t i = 0; i < std::max<std::size_t>(blankLines, 1); ++i)
+        beforeHeading += blankLine;
+
+    const std::string_view whole(text);
+    std::string out;
+    std::string stretch;
+    const auto appendStretch = [&](std::string_view lines) {
+        if (lines.empty()) return;
+        stretch.assign(lines);
+        rejoinStretch(stretch, indentation, options);
+        if (!out.empty()) out += afterHeading;
+        out += stretch;
+    };
+    bool found = false;
+    std::size_t stretchStart = 0;  // where the lines after the last heading start
+    for (std::size_t start = 0;;) {
+        const std::size_t cr = findLineBreak(whole, start);
+        const std::size_t end = cr == std::string_view::npos ? whole.size() : cr;
+        const std::string_view line = whole.substr(start, end - start);
+        if (isHeading(line)) {
+            if (!found) out.reserve(text.size());
+            // The lines in front, without the CR LF in front of the heading.
+            const std::string_view before =
+                start > stretchStart
+                    ? whole.substr(stretchStart, start - kCrLf.size() - stretchStart)
+                    : std::string_view();
+            appendStretch(withoutBlankLines(
+                withoutIndentMark(withoutBlankLines(before, found, true)), false, true));
+            if (!out.empty()) out += beforeHeading;
+            out += text::trimSpaces(withoutIndentMark(line));
+            found = true;
+            stretchStart = cr == std::string_view::npos ? whole.size() : cr + kCrLf.size();
+        }
+        if (cr == std::string_view::npos) break;
+        start = cr + kCrLf.size();
+    }
+    if (!found) return false;
+    appendStretch(withoutBlankLines(whole.substr(stretchStart), true, false));
+    text = std::move(out);
+    return true;
+}
+
+}  // namespace
+
+void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
+                             const TypesetOptions& options, const HeadingRule& isHeading) {
+    if (options.keepChapterHeadings && rejoinAroundHeadings(text, indentation, options, isHeading))
+        return;
+    rejoinStretch(text, indentation, options);
+}
+
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
-                             const TypesetOptions& options) {
+                             const TypesetOptions& options, const HeadingRule& isHeading) {
     std::string rejoined(text);
-    rejoinParagraphsInPlace(rejoined, indentation, options);
+    rejoinParagraphsInPlace(rejoined, indentation, options, isHeading);
     return rejoined;
 }
 

@@ -3,13 +3,19 @@
 // mark end a paragraph, every other break is removed, and the paragraph breaks are rebuilt
 // with the separator that the blank-line options ask for.
 //
+// With keepChapterHeadings, a chapter heading stays a line of its own: the text between two
+// headings is rejoined on its own, and the headings stand between those stretches with blank
+// lines around them.
+//
 // Paragraph breaks come from the closing marks alone: the engine never places kIndentMark.
 // A kIndentMark that the text itself holds right before a CR LF is still honoured: the pair
 // becomes a paragraph break and the marker disappears.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/engine/chapterheadings.h"
 #include "core/engine/typesetoptions.h"
 
 namespace lumetta::engine {
@@ -27,15 +33,26 @@ inline constexpr std::string_view kClosingMarks[] = {
     "]",        ">",        "\xA1\xB7", "\xA1\xB1", "'", ":",        "\xA3\xBA", "\xA1\xAF",
 };
 
+// With cornerQuotes the corner quotes 」 』 close a paragraph as ” and ’ do.
+inline constexpr std::string_view kCornerClosingMarks[] = {"\xA1\xB9", "\xA1\xBB"};
+
+// Tells whether a line (GB18030, without its CR LF) is a chapter heading.
+using HeadingRule = std::function<bool(std::string_view line)>;
+
 // Removes every line break that does not follow a closing mark (or kIndentMark), collapses
 // paragraph breaks that only the indentation separates, and turns each remaining paragraph
 // break into CR LF plus the blank lines that blankLineBetween or twoBlankLinesBetween ask for
-// (made of `indentation` under indentBlankLines). Linear in the length of the text.
+// (made of `indentation` under indentBlankLines). With latinSpaceAtJoins, a removed line break
+// between two Latin letters or digits leaves one ASCII space. With keepChapterHeadings, the
+// lines that `isHeading` accepts stand alone, trimmed, after at least one blank line (none at
+// the start of the text). Linear in the length of the text.
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
-                             const TypesetOptions& options);
+                             const TypesetOptions& options,
+                             const HeadingRule& isHeading = isChapterHeading);
 
 // The same on `text` itself, in the room it has where that suffices.
 void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
-                             const TypesetOptions& options);
+                             const TypesetOptions& options,
+                             const HeadingRule& isHeading = isChapterHeading);
 
 }  // namespace lumetta::engine

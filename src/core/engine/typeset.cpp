@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/engine/chapterheadings.h"
+#include "core/engine/cornerquotes.h"
 #include "core/engine/latinspacing.h"
 #include "core/engine/noise.h"
 #include "core/engine/punctuation.h"
@@ -229,7 +231,7 @@ public:
         m_progress.stage("\r\n去掉非段落换行");
         if (m_options.joinBrokenLines) {
             std::string text = result.take();
-            rejoinParagraphsInPlace(text, m_indentation, m_options);
+            rejoinParagraphsInPlace(text, m_indentation, m_options, m_isHeading);
             result.set(std::move(text));
         }
 
@@ -247,13 +249,15 @@ public:
 
 private:
     // Room for the main pass's output, so that the result is never moved while it grows:
-    // every line gains the indentation, its CR LF and the blank lines after it, and full-width
-    // conversion at most doubles a line.
+    // every line gains the indentation, its CR LF and the blank lines after it (a heading a
+    // blank line in place of the indentation, and no longer than the indentation and a CR LF),
+    // and full-width conversion at most doubles a line.
     std::size_t resultCapacity(std::size_t sourceSize, std::size_t lineCount) const {
         const std::size_t blankLines =
             (m_options.blankLineBetween ? 1 : 0) + (m_options.twoBlankLinesBetween ? 2 : 0);
-        const std::size_t perLine =
-            m_indentation.size() + kCrLf.size() + blankLines * m_blankLine.size();
+        const std::size_t perLine = m_indentation.size() + kCrLf.size() +
+                                    blankLines * m_blankLine.size() +
+                                    (m_options.keepChapterHeadings ? kCrLf.size() : 0);
         return sourceSize * (m_options.halfToFullWidth ? 2 : 1) + lineCount * perLine;
     }
 
@@ -292,19 +296,23 @@ private:
 
     bool hasLineStages() const {
         return m_options.fullToHalfWidth || m_options.halfToFullWidth || m_options.fixPunctuation ||
-               m_options.fixQuotes;
+               m_options.fixQuotes || m_options.cornerQuotes;
     }
 
     // The line after the line stages, in `m_staged`. The stages hand the buffer back when they
-    // change nothing, so its room is reused line after line.
-    std::string_view applyLineStages(std::string_view line) {
+    // change nothing, so its room is reused line after line. Kept out of the loop over the lines,
+    // as arrangeAmongHeadings is: inlined there, their bulk kept the compiler from inlining
+    // arrangeLine, a call per line that cost the default options some 5 %.
+    [[gnu::noinline]] std::string_view applyLineStages(std::string_view line) {
         if (m_options.fullToHalfWidth || m_options.halfToFullWidth) {
             convertWidths(line, m_options.fullToHalfWidth, m_options.halfToFullWidth, m_staged);
         } else {
             m_staged.assign(line);
         }
         if (m_options.fixPunctuation) m_staged = repairPunctuation(std::move(m_staged));
-        if (m_options.fixQuotes) m_staged = repairQuotes(std::move(m_staged), m_state.quotes);
+        if (m_options.fixQuotes)
+            m_staged = repairQuotes(std::move(m_staged), m_state.quotes, m_options.cornerQuotes);
+        if (m_options.cornerQuotes) m_staged = useCornerQuotes(std::move(m_staged));
         return m_staged;
     }
 
@@ -335,7 +343,11 @@ private:
 
     void arrangeLine(std::string_view line, text::ByteBuffer& result) {
         if (hasLineStages()) line = applyLineStages(line);
-        emitLine(line, result);
+        if (m_options.keepChapterHeadings) {
+            arrangeAmongHeadings(line, result);
+        } else {
+            emitLine(line, result);
+        }
     }
 
     void emitLine(std::string_view line, text::ByteBuffer& result) const {
@@ -347,11 +359,44 @@ private:
             result.append(kCrLf);
         }
         if (blank) return;
+        appendSeparatorLines(result);
+    }
+
+    void appendSeparatorLines(text::ByteBuffer& result) const {
         if (m_options.blankLineBetween) result.append(m_blankLine);
         if (m_options.twoBlankLinesBetween) {
             result.append(m_blankLine);
             result.append(m_blankLine);
         }
+    }
+
+    // A heading stands trimmed, without indentation, after at least one blank line unless it
+    // opens the text; the blank lines between paragraphs give that one already when there are
+    // any. A blank line put here has the form a kept blank line would take, so that a second
+    // run sees the text it made. Other lines are put out as ever.
+    [[gnu::noinline]] void arrangeAmongHeadings(std::string_view line, text::ByteBuffer& result) {
+        const bool separated = m_options.blankLineBetween || m_options.twoBlankLinesBetween;
+        if (!m_isHeading(line)) {
+            emitLine(line, result);
+            if (!text::isBlank(line)) {
+                m_afterText = !separated;
+            } else if (!m_options.fixLineBreaks) {
+                m_afterText = false;
+            }
+            return;
+        }
+        if (m_afterText) {
+            if (m_options.fixLineBreaks) {
+                result.append(m_blankLine);
+            } else {
+                result.append(m_indentation);
+                result.append(kCrLf);
+            }
+        }
+        result.append(text::trimSpaces(line));
+        result.append(kCrLf);
+        appendSeparatorLines(result);
+        m_afterText = !separated;
     }
 
     const TypesetOptions& m_options;
@@ -362,6 +407,9 @@ private:
     SpaceNormaliser m_normalise;
     std::string m_staged;
     bool m_sourceNormalised = false;  // normalised whole: not again line by line
+    // Whether the last line put out holds text: a heading then needs a blank line in front.
+    bool m_afterText = false;
+    HeadingRule m_isHeading = isChapterHeading;
 };
 
 }  // namespace
