@@ -409,7 +409,10 @@ private:
     bool m_sourceNormalised = false;  // normalised whole: not again line by line
     // Whether the last line put out holds text: a heading then needs a blank line in front.
     bool m_afterText = false;
-    HeadingRule m_isHeading = isChapterHeading;
+    // The rule that tells chapter headings; the main pass and the rejoining ask it alone, so that
+    // another rule can take the built-in one's place. A plain function: a std::function member
+    // here made the default options measurably slower (16.6 to 17.2 ms for 10 MB).
+    bool (*m_isHeading)(std::string_view line) = isChapterHeading;
 };
 
 }  // namespace
