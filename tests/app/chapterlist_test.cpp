@@ -193,9 +193,9 @@ void ChapterListTest::panelListsTheHeadingsAndAClickGoesThere() {
 
     // Typing a heading into the editor lists it.
     QTextCursor cursor = w.editor()->textCursor();
-    cursor.insertText(QStringLiteral("第2章半 插曲\n"));
+    cursor.insertText(QStringLiteral("番外 插曲\n"));
     QTRY_COMPARE(panel->countLabel()->text(), QStringLiteral("共 4 章"));
-    QCOMPARE(items->item(2)->text(), QStringLiteral("第2章半 插曲"));
+    QCOMPARE(items->item(2)->text(), QStringLiteral("番外 插曲"));
 
     w.commands().chapterList->trigger();
     QVERIFY(!panel->isVisible());
