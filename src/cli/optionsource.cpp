@@ -6,6 +6,7 @@
 #include "core/config/configlocation.h"
 #include "core/config/inifile.h"
 #include "core/config/optionsconfig.h"
+#include "core/engine/chapterheadings.h"
 #include "core/engine/scriptconversion.h"
 #include "core/text/codec.h"
 #include "diagnostics.h"
@@ -29,6 +30,10 @@ bool readConfigFile(const std::string& path, engine::TypesetOptions& options, st
         printError(path + ": " + std::string(config::kTraditionalVariantKey) + "='" +
                    text::gb18030ToUtf8(*unknown) +
                    "' names no traditional forms; the standard forms are used");
+    if (const std::optional<std::string> error =
+            engine::chapterHeadingPatternError(options.chapterHeadingPattern))
+        printError(path + ": " + std::string(config::kChapterHeadingPatternKey) + ": " + *error +
+                   "; the built-in heading rule is used");
     return true;
 }
 

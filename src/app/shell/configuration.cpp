@@ -10,6 +10,7 @@
 #include "app/shell/quickbars.h"
 #include "app/shell/statusbar.h"
 #include "core/config/optionsconfig.h"
+#include "core/engine/chapterheadings.h"
 #include "core/text/codec.h"
 
 namespace lumetta::app {
@@ -45,6 +46,12 @@ void MainWindow::loadConfiguration() {
     for (const engine::OptionFlag& flag : engine::optionFlags())
         m_options.*flag.member = s.options.*flag.member;
     m_options.traditionalVariant = s.options.traditionalVariant;
+    m_options.chapterHeadingPattern = s.options.chapterHeadingPattern;
+    // The built-in rule stands in for one that does not compile; said once, at start.
+    if (const std::optional<std::string> error =
+            engine::chapterHeadingPatternError(m_options.chapterHeadingPattern))
+        showStatus(QStringLiteral("章节标题规则无效，已改用内置规则：%1")
+                       .arg(QString::fromStdString(*error)));
     m_siteAddress = QString::fromStdString(s.siteAddress);
 
     if (s.version != config::kSettingsVersion) {

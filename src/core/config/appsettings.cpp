@@ -93,6 +93,7 @@ void writeAppSettings(IniFile& file, const AppSettings& s) {
     for (const engine::OptionFlag& flag : flags.subspan(engine::kClassicOptionFlagCount))
         writeFlag(file, flag.configKey, s.options.*flag.member);
     writeTraditionalVariant(file, s.options.traditionalVariant);
+    writeChapterHeadingPattern(file, s.options.chapterHeadingPattern);
 }
 
 void incrementCounter(IniFile& file, std::string_view key) {

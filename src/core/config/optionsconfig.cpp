@@ -119,6 +119,14 @@ void readOptions(const IniFile& file, engine::TypesetOptions& options) {
     options.tailSignature = readMultiLineText(file, kTailSignatureKey);
     options.signaturesEnabled = readFlag(file, kSignaturesEnabledKey);
     options.traditionalVariant = readTraditionalVariant(file);
+    options.chapterHeadingPattern =
+        text::gb18030ToUtf8(readText(file, kChapterHeadingPatternKey, ""));
+}
+
+void writeChapterHeadingPattern(IniFile& file, const std::string& utf8Pattern) {
+    // An empty rule is left out, so that files that never had one keep their keys.
+    if (!utf8Pattern.empty() || storedValue(file, kChapterHeadingPatternKey))
+        store(file, kChapterHeadingPatternKey, text::utf8ToGb18030(utf8Pattern));
 }
 
 void writeOptions(IniFile& file, const engine::TypesetOptions& options) {
@@ -128,6 +136,7 @@ void writeOptions(IniFile& file, const engine::TypesetOptions& options) {
     writeMultiLineText(file, kTailSignatureKey, options.tailSignature);
     writeFlag(file, kSignaturesEnabledKey, options.signaturesEnabled);
     writeTraditionalVariant(file, options.traditionalVariant);
+    writeChapterHeadingPattern(file, options.chapterHeadingPattern);
 }
 
 }  // namespace lumetta::config

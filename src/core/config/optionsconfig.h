@@ -43,6 +43,11 @@ void writeTraditionalVariant(IniFile& file, engine::TraditionalVariant variant);
 // forms and the next save replaces it, so callers that can tell the user say so.
 std::optional<std::string> unknownTraditionalVariant(const IniFile& file);
 
+// The user's chapter-heading rule ("章节标题规则"), a regular expression stored as GB18030 and
+// handed to the engine as UTF-8; absent or empty: the built-in rule.
+inline constexpr std::string_view kChapterHeadingPatternKey = "章节标题规则";
+void writeChapterHeadingPattern(IniFile& file, const std::string& utf8Pattern);
+
 // The option flags, "首签名", "尾签名", "首尾签名" and "繁体字标准"; a missing key reads as off,
 // empty or the standard forms.
 void readOptions(const IniFile& file, engine::TypesetOptions& options);

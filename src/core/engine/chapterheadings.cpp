@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/text/codec.h"
 #include "core/text/gb18030.h"
+#include "core/text/pattern.h"
 #include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
@@ -137,6 +139,28 @@ bool isChapterHeading(std::string_view line) {
     if (charCountUpTo(line, kMaxHeadingChars) > kMaxHeadingChars) return false;
     const std::string_view last = line.substr(text::lastCharStart(line));
     return std::ranges::find(kProseEndings, last) == std::end(kProseEndings);
+}
+
+ChapterHeadingMatcher::ChapterHeadingMatcher(std::string_view utf8Pattern) {
+    if (utf8Pattern.empty()) return;
+    text::PatternError error;
+    if (std::optional<text::Pattern> pattern = text::Pattern::compile(utf8Pattern, error))
+        m_custom = std::make_shared<const text::Pattern>(std::move(*pattern));
+}
+
+bool ChapterHeadingMatcher::matchesCustom(std::string_view line) const {
+    text::Pattern::Match match;
+    std::string error;
+    // A line the expression gives up on is no heading: the text is kept as it is.
+    return m_custom->find(text::gb18030ToUtf8(line), 0, false, match, error) ==
+           text::Pattern::Outcome::Found;
+}
+
+std::optional<std::string> chapterHeadingPatternError(std::string_view utf8Pattern) {
+    if (utf8Pattern.empty()) return std::nullopt;
+    text::PatternError error;
+    if (text::Pattern::compile(utf8Pattern, error)) return std::nullopt;
+    return error.message + " (at byte " + std::to_string(error.offset) + ")";
 }
 
 }  // namespace lumetta::engine

@@ -179,7 +179,9 @@ public:
         : m_options(options),
           m_state(state),
           m_progress(progress),
-          m_indentation(options.indentation()) {
+          m_indentation(options.indentation()),
+          m_isHeading(options.keepChapterHeadings ? options.chapterHeadingPattern
+                                                  : std::string_view()) {
         m_blankLine = options.indentBlankLines ? std::string(m_indentation) : std::string();
         m_blankLine.append(kCrLf);
     }
@@ -231,7 +233,7 @@ public:
         m_progress.stage("\r\n去掉非段落换行");
         if (m_options.joinBrokenLines) {
             std::string text = result.take();
-            rejoinParagraphsInPlace(text, m_indentation, m_options, m_isHeading);
+            rejoinParagraphsInPlace(text, m_indentation, m_options, std::cref(m_isHeading));
             result.set(std::move(text));
         }
 
@@ -409,10 +411,10 @@ private:
     bool m_sourceNormalised = false;  // normalised whole: not again line by line
     // Whether the last line put out holds text: a heading then needs a blank line in front.
     bool m_afterText = false;
-    // The rule that tells chapter headings; the main pass and the rejoining ask it alone, so that
-    // another rule can take the built-in one's place. A plain function: a std::function member
-    // here made the default options measurably slower (16.6 to 17.2 ms for 10 MB).
-    bool (*m_isHeading)(std::string_view line) = isChapterHeading;
+    // The rule that tells chapter headings; the main pass and the rejoining ask it alone. Not a
+    // std::function: such a member here made the default options measurably slower (16.6 to
+    // 17.2 ms for 10 MB).
+    const ChapterHeadingMatcher m_isHeading;
 };
 
 }  // namespace

@@ -40,6 +40,8 @@ struct TypesetOptions {
     bool cornerQuotes = false;
     bool applyReplacementRules = false;
     TraditionalVariant traditionalVariant = TraditionalVariant::Standard;
+    // The user's chapter-heading rule (UTF-8 regular expression); empty: the built-in rule.
+    std::string chapterHeadingPattern;
 
     // Templates in GB18030 with CR LF line breaks; empty means no such signature.
     std::string headSignature;
