@@ -5,12 +5,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/dialogs/ruleseditor.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/placement.h"
+#include "core/text/pattern.h"
 
 namespace lumetta::app {
 
@@ -89,6 +92,39 @@ OptionsDialog::OptionsDialog(QWidget* parent, const engine::TypesetOptions& opti
     addControl(special, &Form::cutAfter, "选择框10", "排版后剪切全文", false, 19, 123, 112, 16);
     addControl(special, &Form::minimize, "选择框12", "排版后最小化窗口", false, 19, 147, 149, 16);
 
+    QGroupBox* enhanced = groupBox(this, "增强", 504, 16, 240, 352);
+    addControl(enhanced, &Form::keepChapterHeadings, "选择框13", "保留章节标题", false, 16, 24, 208,
+               24);
+    addControl(enhanced, &Form::latinSpaceAtJoins, "选择框14", "合并换行时保留英文空格", false, 16,
+               48, 208, 24);
+    addControl(enhanced, &Form::spaceCjkLatin, "选择框15", "中英文之间加空格", false, 16, 72, 208,
+               24);
+    addControl(enhanced, &Form::cornerQuotes, "选择框16", "使用直角引号", false, 16, 96, 208, 24);
+    addControl(enhanced, &Form::replacementRules, "选择框17", "应用替换规则", false, 16, 120, 208,
+               24);
+    auto* headingLabel = new QLabel(QStringLiteral("章节标题规则（正则表达式）："), enhanced);
+    headingLabel->setObjectName(QStringLiteral("标签2"));
+    place(headingLabel, 16, 160, 208, 16);
+    m_headingPatternEdit = new QLineEdit(enhanced);
+    m_headingPatternEdit->setObjectName(QStringLiteral("编辑框1"));
+    m_headingPatternEdit->setAccessibleName(QStringLiteral("章节标题规则"));
+    m_headingPatternEdit->setPlaceholderText(QStringLiteral("留空则用内置规则"));
+    place(m_headingPatternEdit, 16, 180, 208, 24);
+    // A pattern that does not compile is told while it is written, not at the next run.
+    m_headingPatternProblem = new QLabel(enhanced);
+    m_headingPatternProblem->setObjectName(QStringLiteral("标签3"));
+    m_headingPatternProblem->setWordWrap(true);
+    m_headingPatternProblem->setStyleSheet(QStringLiteral("color: #b00020;"));
+    place(m_headingPatternProblem, 16, 208, 208, 48);
+    connect(m_headingPatternEdit, &QLineEdit::textChanged, this,
+            &OptionsDialog::showHeadingPatternProblem);
+    m_editRules = new QPushButton(QStringLiteral("编辑替换规则..."), enhanced);
+    m_editRules->setObjectName(QStringLiteral("按钮4"));
+    m_editRules->setEnabled(false);
+    place(m_editRules, 16, 272, 136, 24);
+    connect(m_editRules, &QPushButton::clicked, this,
+            [this] { editReplacementRules(this, m_rulesPath, m_editorText()); });
+
     // Radios of one group box exclude each other.
     for (QGroupBox* box : {spaces, paragraphs, script, width}) {
         auto* group = new QButtonGroup(box);
@@ -131,7 +167,7 @@ OptionsDialog::OptionsDialog(QWidget* parent, const engine::TypesetOptions& opti
     onClick(&Form::copyAfter, &config::copyAfterClicked);
     onClick(&Form::cutAfter, &config::cutAfterClicked);
 
-    setFixedSize(515, 420);
+    setFixedSize(760, 420);
     load();
 }
 
@@ -178,6 +214,7 @@ void OptionsDialog::load() {
     Form form = readForm();
     config::loadOptionsIntoDialog(m_options, form);
     showForm(form);
+    m_headingPatternEdit->setText(QString::fromStdString(m_headingPattern));
 }
 
 void OptionsDialog::afterClick(void (*interlock)(Form&)) {
@@ -191,6 +228,31 @@ void OptionsDialog::afterClick(void (*interlock)(Form&)) {
 
 engine::TypesetOptions OptionsDialog::chosenOptions() const {
     return config::storeDialogIntoOptions(readForm(), m_options);
+}
+
+void OptionsDialog::setChapterHeadingPattern(const std::string& pattern) {
+    m_headingPattern = pattern;
+    m_headingPatternEdit->setText(QString::fromStdString(pattern));
+}
+
+std::string OptionsDialog::chapterHeadingPattern() const {
+    return m_headingPatternEdit->text().toStdString();
+}
+
+void OptionsDialog::showHeadingPatternProblem() {
+    text::PatternError error;
+    const std::string pattern = chapterHeadingPattern();
+    const bool fine = pattern.empty() || text::Pattern::compile(pattern, error);
+    m_headingPatternProblem->setText(fine ? QString()
+                                          : QStringLiteral("规则无效（第%1字节）：%2")
+                                                .arg(error.offset + 1)
+                                                .arg(QString::fromStdString(error.message)));
+}
+
+void OptionsDialog::enableRulesEditing(QString rulesPath, std::function<QString()> editorText) {
+    m_rulesPath = std::move(rulesPath);
+    m_editorText = std::move(editorText);
+    m_editRules->setEnabled(true);
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -2,6 +2,8 @@
 // OptionsDialog: which steps the engine performs. The controls stand at the window's pixel
 // positions (growing where the CJK font needs more room); loading, storing and the interlocks
 // are the core's OptionsForm rules — the dialog copies values between them and its widgets.
+// The later stages ("增强") stand in a group of their own to the right, which widened the
+// window without moving a control of the older groups.
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -14,6 +16,8 @@
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace lumetta::app {
 
@@ -30,6 +34,15 @@ public:
     engine::TypesetOptions chosenOptions() const;
     QLabel* restoreDefaultsLink() const { return m_restoreLink; }
 
+    // The user's chapter-heading pattern (UTF-8; empty for the built-in rule): the one in
+    // force, which "重置" shows again, and the one the dialog stands for.
+    void setChapterHeadingPattern(const std::string& pattern);
+    std::string chapterHeadingPattern() const;
+
+    // Lets "编辑替换规则..." open rules.txt at `rulesPath`, previewed on the text `editorText`
+    // gives when the editor opens; until then the button is disabled.
+    void enableRulesEditing(QString rulesPath, std::function<QString()> editorText);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,6 +55,7 @@ private:
     void load();
     void afterClick(void (*interlock)(config::OptionsForm&));
     void restoreDefaults();
+    void showHeadingPatternProblem();
 
     struct Control {
         QAbstractButton* button;
@@ -53,6 +67,12 @@ private:
     std::function<engine::TypesetOptions()> m_optionsNow;
     QLabel* m_restoreLink = nullptr;
     QComboBox* m_traditionalVariant = nullptr;  // "繁体字标准", in TraditionalVariant order
+    std::string m_headingPattern;               // the one in force
+    QLineEdit* m_headingPatternEdit = nullptr;
+    QLabel* m_headingPatternProblem = nullptr;
+    QPushButton* m_editRules = nullptr;
+    QString m_rulesPath;
+    std::function<QString()> m_editorText;
 };
 
 }  // namespace lumetta::app

@@ -6,6 +6,7 @@
 #include "app/dialogs/optionsdialog.h"
 #include "app/dialogs/signaturedialog.h"
 #include "app/shell/alwaysontop.h"
+#include "app/shell/editor.h"
 #include "app/shell/enginetext.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/quickbars.h"
@@ -34,6 +35,7 @@ void MainWindow::syncOptionControls() {
 void MainWindow::openOptionsDialog() {
     OptionsDialog dialog(
         this, m_options, [this] { restoreDefaults(); }, [this] { return m_options; });
+    dialog.enableRulesEditing(m_rulesFile.path(), [this] { return m_editor->toPlainText(); });
     if (dialog.exec() != QDialog::Accepted) return;
     m_options = dialog.chosenOptions();
     syncOptionControls();

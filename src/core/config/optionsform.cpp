@@ -57,6 +57,11 @@ void loadOptionsIntoDialog(const engine::TypesetOptions& o, OptionsForm& f) {
     f.copyAfter.checked = o.copyAfterRun;
     f.cutAfter.checked = o.cutAfterRun;
     f.minimize.checked = o.minimizeAfterRun;
+    f.keepChapterHeadings.checked = o.keepChapterHeadings;
+    f.latinSpaceAtJoins.checked = o.latinSpaceAtJoins;
+    f.spaceCjkLatin.checked = o.spaceBetweenChineseAndLatin;
+    f.cornerQuotes.checked = o.cornerQuotes;
+    f.replacementRules.checked = o.applyReplacementRules;
 }
 
 engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f, engine::TypesetOptions o) {
@@ -83,6 +88,11 @@ engine::TypesetOptions storeDialogIntoOptions(const OptionsForm& f, engine::Type
     o.copyAfterRun = f.copyAfter.checked;
     o.cutAfterRun = f.cutAfter.checked;
     o.minimizeAfterRun = f.minimize.checked;
+    o.keepChapterHeadings = f.keepChapterHeadings.checked;
+    o.latinSpaceAtJoins = f.latinSpaceAtJoins.checked;
+    o.spaceBetweenChineseAndLatin = f.spaceCjkLatin.checked;
+    o.cornerQuotes = f.cornerQuotes.checked;
+    o.applyReplacementRules = f.replacementRules.checked;
     return o;
 }
 

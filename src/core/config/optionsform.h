@@ -46,6 +46,12 @@ struct OptionsForm {
     Choice copyAfter;      // 选择框11 "排版后拷贝全文"
     Choice cutAfter;       // 选择框10 "排版后剪切全文"
     Choice minimize;       // 选择框12 "排版后最小化窗口"
+    // "增强"
+    Choice keepChapterHeadings;  // 选择框13 "保留章节标题"
+    Choice latinSpaceAtJoins;    // 选择框14 "合并换行时保留英文空格"
+    Choice spaceCjkLatin;        // 选择框15 "中英文之间加空格"
+    Choice cornerQuotes;         // 选择框16 "使用直角引号"
+    Choice replacementRules;     // 选择框17 "应用替换规则"
 
     bool operator==(const OptionsForm&) const = default;
 };
