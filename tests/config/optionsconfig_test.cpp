@@ -90,6 +90,7 @@ TEST(OptionsConfig, OptionsSurviveAWriteAndARead) {
     options.tailSignature = "tail";
     options.signaturesEnabled = true;
     options.traditionalVariant = engine::TraditionalVariant::TaiwanPhrases;
+    options.chapterHeadingPattern = "^第.+回$";
 
     IniFile file;
     writeOptions(file, options);

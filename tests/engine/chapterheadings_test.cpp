@@ -100,5 +100,20 @@ TEST(ChapterHeadings, WorksOnCharacters) {
     EXPECT_FALSE(isChapterHeading(fourByteTitle + "\x81\x30\x86\x38"));
 }
 
+TEST(ChapterHeadings, TheUsersRuleAndItsFaults) {
+    const ChapterHeadingMatcher builtIn;
+    const ChapterHeadingMatcher own("^【.+】$");
+    const ChapterHeadingMatcher broken("^【(");
+    EXPECT_TRUE(builtIn(gb("第一章 开端")));
+    EXPECT_FALSE(builtIn(gb("【卷一】")));
+    EXPECT_TRUE(own(gb("【卷一】")));
+    EXPECT_FALSE(own(gb("第一章 开端")));
+    EXPECT_TRUE(broken(gb("第一章 开端")));
+
+    EXPECT_EQ(chapterHeadingPatternError(""), std::nullopt);
+    EXPECT_EQ(chapterHeadingPatternError("^【.+】$"), std::nullopt);
+    EXPECT_NE(chapterHeadingPatternError("^【("), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lumetta::engine

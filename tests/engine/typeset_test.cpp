@@ -166,6 +166,10 @@ TEST(TypesetText, KeepsChapterHeadingsApart) {
     const TypesetOptions headings = defaultsWith({&O::keepChapterHeadings});
     TypesetOptions keptBreaks = headings;
     keptBreaks.fixLineBreaks = false;
+    TypesetOptions ownRule = defaultsWith({&O::keepChapterHeadings, &O::joinBrokenLines});
+    ownRule.chapterHeadingPattern = "^【.+】$";
+    TypesetOptions brokenRule = ownRule;
+    brokenRule.chapterHeadingPattern = "^【(";
     const std::string heading = gb("第一章 开端");
     const Case cases[] = {
         {"off: a heading is a paragraph like any other", defaultOptions(),
@@ -205,6 +209,12 @@ TEST(TypesetText, KeepsChapterHeadingsApart) {
         {"told after the width conversion",
          defaultsWith({&O::keepChapterHeadings, &O::halfToFullWidth}), gb("前文\r\nChapter 3"),
          kIndent + gb("前文\r\n\r\nＣｈａｐｔｅｒ　３")},
+        {"the user's rule takes the built-in one's place", ownRule,
+         gb("前文，\r\n【卷一】\r\n第一章 开端\r\n后文。"),
+         kIndent + gb("前文，\r\n\r\n【卷一】\r\n") + kIndent + heading + gb("后文。")},
+        {"a rule that does not compile leaves the built-in one", brokenRule,
+         gb("前文，\r\n【卷一】\r\n第一章 开端\r\n后文。"),
+         kIndent + gb("前文，【卷一】\r\n\r\n") + heading + "\r\n" + kIndent + gb("后文。")},
     };
     for (const Case& c : cases) EXPECT_EQ(typeset(c.input, c.options), c.expected) << c.name;
 }

@@ -36,8 +36,10 @@ void MainWindow::openOptionsDialog() {
     OptionsDialog dialog(
         this, m_options, [this] { restoreDefaults(); }, [this] { return m_options; });
     dialog.enableRulesEditing(m_rulesFile.path(), [this] { return m_editor->toPlainText(); });
+    dialog.setChapterHeadingPattern(m_options.chapterHeadingPattern);
     if (dialog.exec() != QDialog::Accepted) return;
     m_options = dialog.chosenOptions();
+    m_options.chapterHeadingPattern = dialog.chapterHeadingPattern();
     syncOptionControls();
 }
 
