@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, checks the formatting, builds everything in build/ (warnings
 # are errors) and runs every test (the window's tests offscreen and, for the end-to-end ones,
-# in an Xvfb server of their own); then builds again with AddressSanitizer and
+# in an Xvfb server or a headless sway session of their own); builds the Debian packages from
+# that tree and checks them; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/ and runs the core and command-line tests there.
 # Exits non-zero on the first failure.
 set -euo pipefail
@@ -20,6 +21,10 @@ install_packages debian-reference-zh-cn
 
 build_tree "$lumetta_root/build" -DLUMETTA_WARNINGS_AS_ERRORS=ON
 run_tests "$lumetta_root/build"
+
+# The Debian packages, from that Release tree, and their checks.
+"$lumetta_root/package.sh"
+"$lumetta_root/tests/packaging/package_test.sh" "$lumetta_root/build-package"
 
 build_tree "$lumetta_root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_SANITIZERS=ON \
     -DLUMETTA_WARNINGS_AS_ERRORS=ON \

@@ -13,6 +13,8 @@ lumetta_packages=(
     xvfb xauth x11-utils xdotool xclip openbox trayer
     # Wayland: the data-control client's protocol, and a headless compositor for its tests
     libwayland-dev libwayland-bin qt6-wayland sway xwayland wl-clipboard wev dbus
+    # the packages and their checks
+    dpkg-dev lintian appstream desktop-file-utils man-db
 )
 
 package_installed() {

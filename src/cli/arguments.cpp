@@ -63,6 +63,7 @@ Other options:
                            every pass after the first
   -o FILE                  write to FILE (replaced as a whole) instead of standard output
   -h, --help               show this text
+  --version                show the version
 
 Commands:
   typeset                  the default command, described above
@@ -110,7 +111,7 @@ constexpr CommandEntry kCommands[] = {
 const CommandEntry* findCommand(Command command) {
     for (const CommandEntry& entry : kCommands)
         if (entry.command == command) return &entry;
-    return nullptr;  // Help, which no option is limited to
+    return nullptr;  // Help and Version, which no option is limited to
 }
 
 unsigned commandBit(Command command) {
@@ -216,7 +217,7 @@ std::string setScriptTarget(Arguments& arguments, std::string_view value) {
 constexpr unsigned kOptionSource = kTypeset | kOptions;
 constexpr unsigned kTextInOut = kTypeset | kConvert | kStats | kHtml2Text;
 
-const std::array<OptionSpec, 17> kOptionSpecs{{
+const std::array<OptionSpec, 18> kOptionSpecs{{
     {"--config", true, kOptionSource,
      [](Arguments& a, std::string_view v) {
          a.configPath = v;
@@ -279,6 +280,11 @@ const std::array<OptionSpec, 17> kOptionSpecs{{
          a.command = Command::Help;
          return std::string();
      }},
+    {"--version", false, kTypeset | kConvert | kOptions | kStats | kHtml2Text,
+     [](Arguments& a, std::string_view) {
+         a.command = Command::Version;
+         return std::string();
+     }},
 }};
 
 const OptionSpec* findOptionSpec(std::string_view name) {
@@ -321,6 +327,7 @@ std::string checkCompleteness(const Arguments& arguments) {
         case Command::Typeset:
             return checkBatch(arguments);
         case Command::Help:
+        case Command::Version:
             break;
     }
     return {};
@@ -382,7 +389,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         }
 
         result.error = spec->apply(arguments, value);
-        if (!result.ok() || arguments.command == Command::Help) return result;
+        if (!result.ok() || arguments.command == Command::Help ||
+            arguments.command == Command::Version)
+            return result;
     }
 
     result.error = checkCompleteness(arguments);

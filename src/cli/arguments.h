@@ -11,7 +11,7 @@
 
 namespace lumetta::cli {
 
-enum class Command { Typeset, Convert, Options, Stats, Html2Text, Help };
+enum class Command { Typeset, Convert, Options, Stats, Html2Text, Help, Version };
 
 // Where the options come from before --set and the signature arguments apply.
 enum class OptionBase { UserConfig, ConfigFile, Defaults, None };

@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "batchcommand.h"
 #include "convertcommand.h"
+#include "core/version.h"
 #include "diagnostics.h"
 #include "fileio.h"
 #include "html2textcommand.h"
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
             return runHtml2TextCommand(arguments);
         case Command::Help:
             break;
+        case Command::Version: {
+            std::string error;
+            return writeStandardOutput("lumetta-cli " + std::string(lumetta::kVersion) + "\n",
+                                       error)
+                       ? kExitSuccess
+                       : kExitFileError;
+        }
     }
     std::string error;
     return writeStandardOutput(usageText(), error) ? kExitSuccess : kExitFileError;

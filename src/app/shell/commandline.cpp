@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+#include "core/version.h"
+
 namespace lumetta::app {
 
 namespace {
@@ -30,7 +32,10 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& activa
                        "toggle-window      hide or show the window, as SHIFT+F12 does\n"
                        "show               bring the window forward"),
         QStringLiteral("NAME"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Shows the version."));
     parser.addOption(help);
+    parser.addOption(version);
     parser.addOption(action);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The text file to open (a name with spaces may "
@@ -39,6 +44,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& activa
     if (!parser.parse(arguments)) return usageError(parser.errorText());
     if (parser.isSet(help)) {
         std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        return {0, {}, {}};
+    }
+    if (parser.isSet(version)) {
+        std::printf("lumetta %.*s\n", static_cast<int>(lumetta::kVersion.size()),
+                    lumetta::kVersion.data());
         return {0, {}, {}};
     }
 
