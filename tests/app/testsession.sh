@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Shared by the end-to-end sessions (X11 and Wayland): a work folder, the processes to end, and
-# failing with the programs' output. A session may define end_session to end what it started
-# beyond the listed processes.
+# Shared by the end-to-end sessions (X11 and Wayland): a work folder, the processes to end,
+# failing with the programs' output, and waiting for the clipboard. A session defines
+# clipboard (the clipboard's text) and may define end_session to end what it started beyond
+# the listed processes.
 
 work=$(mktemp -d)
 pids=()
@@ -16,4 +17,13 @@ fail() {
     echo "FAIL: $*" >&2
     cat "$work"/log* >&2 2>/dev/null || true
     exit 1
+}
+
+# Waits until the clipboard holds exactly $1.
+wait_clipboard() {
+    for _ in $(seq 100); do
+        [[ $(clipboard) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }

@@ -143,12 +143,3 @@ wait_window_state() {
 # The clipboard's text, or empty; copy_as_other_program copies stdin as another client.
 clipboard() { in_session timeout 5 wl-paste --no-newline 2>/dev/null || true; }
 copy_as_other_program() { in_session wl-copy; }
-
-# Waits until the clipboard holds exactly $1.
-wait_clipboard() {
-    for _ in $(seq 100); do
-        [[ $(clipboard) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}

@@ -110,15 +110,6 @@ config_value() {
 # The clipboard's text, or empty.
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
-# Waits until the clipboard holds exactly $1.
-wait_clipboard() {
-    for _ in $(seq 100); do
-        [[ $(clipboard) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # Copies stdin to the clipboard as another program does (xclip serves it in the background).
 copy_as_other_program() {
     xclip -quiet -selection clipboard >/dev/null 2>&1 &
