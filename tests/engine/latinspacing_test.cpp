@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "core/engine/enginestate.h"
 #include "core/engine/typeset.h"
+#include "core/text/gb18030.h"
 
 namespace lumetta::engine {
 namespace {
@@ -134,6 +136,70 @@ TEST(SpaceChineseAndLatin, RunsAfterTheStagesThatMakeNeighbours) {
         const std::string once = typesetText(c.input, c.options, state, progress);
         EXPECT_EQ(once, c.expected) << c.name;
         EXPECT_EQ(typesetText(once, c.options, state, progress), once) << c.name << " (again)";
+    }
+}
+
+// The stage as its rule reads, character by character: the reference for the randomized test.
+std::string spacedCharByChar(std::string_view text) {
+    const auto printable = [](char c) { return c > ' ' && c < '\x7F'; };
+    const auto latin = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    std::string result;
+    bool afterChinese = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (!printable(text[pos])) {
+            const std::size_t length = text::charLength(text, pos);
+            afterChinese = isChineseCharacter(text.substr(pos, length));
+            result.append(text.substr(pos, length));
+            pos += length;
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < text.size() && printable(text[end])) ++end;
+        const std::string_view run = text.substr(pos, end - pos);
+        const bool address = run.find("://") != std::string_view::npos ||
+                             run.find_first_of("@/\\") != std::string_view::npos;
+        if (!address && afterChinese && latin(run.front())) result += ' ';
+        result.append(run);
+        if (!address && latin(run.back()) && end < text.size() &&
+            isChineseCharacter(text.substr(end)))
+            result += ' ';
+        afterChinese = false;
+        pos = end;
+    }
+    return result;
+}
+
+// Random mixes of Chinese, other two- and four-byte characters, ASCII words, addresses,
+// spaces, line breaks and stray bytes: the stage gives what the reference gives.
+TEST(SpaceChineseAndLatin, AgreesWithTheReferenceOnRandomText) {
+    const std::string pieces[] = {"\xD6\xD0",
+                                  "\xCE\xC4",
+                                  "\x81\x40",
+                                  "\xA3\xAC",
+                                  "\xA1\xA1",
+                                  "\x81\x39\xEE\x39",
+                                  "\x81\x30\x86\x38",
+                                  "abc",
+                                  "7",
+                                  "x",
+                                  " ",
+                                  "\r\n",
+                                  "a/b",
+                                  "me@x.cn",
+                                  "http://x.cn",
+                                  ",",
+                                  "\xFF",
+                                  "\xD6",
+                                  "\x80"};
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
+        ASSERT_EQ(spaceChineseAndLatin(text), spacedCharByChar(text)) << round;
     }
 }
 

@@ -61,14 +61,15 @@ bool isChineseCharacter(std::string_view character) {
 std::string spaceChineseAndLatin(std::string_view text) {
     std::string result;
     result.reserve(text.size() + text.size() / 16);
-    bool afterChinese = false;
+    std::size_t copied = 0;  // the text before this is in the result
+    // The character before the current position; only a run of printable ASCII asks for it.
+    std::size_t previousStart = 0;
+    std::size_t previousLength = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         if (!isPrintableAscii(text[pos])) {
-            const std::size_t length = text::charLength(text, pos);
-            const std::string_view character = text.substr(pos, length);
-            afterChinese = isChineseCharacter(character);
-            result.append(character);
-            pos += length;
+            previousStart = pos;
+            previousLength = text::charLength(text, pos);
+            pos += previousLength;
             continue;
         }
         // A run of printable ASCII: each of its bytes is a character of its own.
@@ -76,14 +77,22 @@ std::string spaceChineseAndLatin(std::string_view text) {
         while (end < text.size() && isPrintableAscii(text[end])) ++end;
         const std::string_view run = text.substr(pos, end - pos);
         const bool spaced = !isAddress(run);
-        if (spaced && afterChinese && isLatinLetterOrDigit(run.front())) result += ' ';
-        result.append(run);
-        if (spaced && isLatinLetterOrDigit(run.back()) && end < text.size() &&
-            isChineseCharacter(text.substr(end)))
-            result += ' ';
-        afterChinese = false;
+        const bool before = spaced && previousLength > 1 && isLatinLetterOrDigit(run.front()) &&
+                            isChineseCharacter(text.substr(previousStart, previousLength));
+        const bool after = spaced && isLatinLetterOrDigit(run.back()) && end < text.size() &&
+                           isChineseCharacter(text.substr(end));
+        // Untouched text goes over in one piece.
+        if (before || after) {
+            result.append(text.substr(copied, pos - copied));
+            if (before) result += ' ';
+            result.append(run);
+            if (after) result += ' ';
+            copied = end;
+        }
+        previousLength = 1;
         pos = end;
     }
+    result.append(text.substr(copied));
     return result;
 }
 

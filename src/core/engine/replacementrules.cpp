@@ -1,8 +1,10 @@
 #include "core/engine/replacementrules.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/text/codec.h"
+#include "core/text/twobytetable.h"
 
 namespace lumetta::engine {
 
@@ -91,9 +93,8 @@ std::optional<ReplacementRule> parseRule(std::string_view line, std::size_t line
 }
 
 // Engine text as UTF-8, each stray byte as its two-byte stand-in.
-std::string toRuleText(std::string_view engineText) {
-    std::string utf8;
-    utf8.reserve(engineText.size() + engineText.size() / 2);
+// The slow way, for a stretch that holds four-byte codes or stray bytes.
+void appendAsRuleText(std::string_view engineText, std::string& utf8) {
     for (const text::Utf8Piece& piece : text::gb18030ToUtf8Pieces(engineText)) {
         utf8.append(piece.utf8);
         for (const char stray : piece.strayBytes) {
@@ -101,6 +102,21 @@ std::string toRuleText(std::string_view engineText) {
             utf8 += static_cast<char>(kStrayLead | (byte >> 6));
             utf8 += static_cast<char>(0x80 | (byte & 0x3F));
         }
+    }
+}
+
+// Line by line: a line break is never part of a character nor of a stray sequence, so a
+// line of ASCII and two-byte codes takes the table and only the rare other lines the slow way.
+std::string toRuleText(std::string_view engineText) {
+    std::string utf8;
+    utf8.reserve(engineText.size() + engineText.size() / 2);
+    while (!engineText.empty()) {
+        const std::size_t lineEnd = engineText.find('\n');
+        const std::size_t length =
+            lineEnd == std::string_view::npos ? engineText.size() : lineEnd + 1;
+        const std::string_view line = engineText.substr(0, length);
+        if (!text::appendTwoByteTextAsUtf8(line, utf8)) appendAsRuleText(line, utf8);
+        engineText.remove_prefix(length);
     }
     return utf8;
 }
@@ -111,20 +127,51 @@ bool isStandIn(std::string_view utf8, std::size_t pos) {
            (static_cast<unsigned char>(utf8[pos + 1]) & 0xC0) == 0x80;
 }
 
-// The inverse of toRuleText.
+// The byte length of the UTF-8 character that `lead` starts.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xF0) return 4;
+    return lead >= 0xE0 ? 3 : 2;
+}
+
+// The inverse of toRuleText: characters with a two-byte code through the table, runs of the
+// others the slow way, stand-ins back to their byte. No character grows beyond twice its UTF-8
+// length (é: two bytes, four in GB18030), so the result is written into room for that.
 std::string toEngineText(std::string_view utf8) {
-    std::string engineText;
-    engineText.reserve(utf8.size());
-    std::size_t runStart = 0;
-    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
-        if (!isStandIn(utf8, pos)) continue;
-        engineText.append(text::utf8ToGb18030(utf8.substr(runStart, pos - runStart)));
-        const auto lead = static_cast<unsigned char>(utf8[pos]);
-        const auto trail = static_cast<unsigned char>(utf8[pos + 1]);
-        engineText += static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F));
-        runStart = ++pos + 1;
+    std::string engineText(2 * utf8.size(), '\0');
+    char* out = engineText.data();
+    std::size_t slowStart = 0;
+    std::size_t slowLength = 0;
+    const auto flushSlow = [&] {
+        if (slowLength == 0) return;
+        const std::string slow = text::utf8ToGb18030(utf8.substr(slowStart, slowLength));
+        std::memcpy(out, slow.data(), slow.size());
+        out += slow.size();
+        slowLength = 0;
+    };
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (isStandIn(utf8, pos)) {
+            flushSlow();
+            const auto lead = static_cast<unsigned char>(utf8[pos]);
+            const auto trail = static_cast<unsigned char>(utf8[pos + 1]);
+            *out++ = static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F));
+            pos += 2;
+            continue;
+        }
+        const std::size_t length =
+            std::min(utf8Length(static_cast<unsigned char>(utf8[pos])), utf8.size() - pos);
+        if (slowLength == 0 && text::writeUtf8CharAsGb18030(utf8.substr(pos, length), out)) {
+            pos += length;
+            continue;
+        }
+        if (slowLength == 0) slowStart = pos;
+        slowLength += length;
+        pos += length;
+        // A slow run ends where a table character could start again.
+        if (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) flushSlow();
     }
-    engineText.append(text::utf8ToGb18030(utf8.substr(runStart)));
+    flushSlow();
+    engineText.resize(static_cast<std::size_t>(out - engineText.data()));
     return engineText;
 }
 
@@ -178,7 +225,13 @@ std::string applyReplacementRules(std::string_view engineText, const Replacement
             replaceLiteral(text, rule.find, rule.replace, replaced);
         } else {
             std::string error;
-            if (!rule.regex->pattern.replaceAll(text, rule.regex->replacement, replaced, error)) {
+            // A rule that finds nothing leaves the text alone without a copy of it.
+            text::Pattern::Match first;
+            const text::Pattern::Outcome found =
+                rule.regex->pattern.find(text, 0, false, first, error);
+            if (found == text::Pattern::Outcome::NotFound) continue;
+            if (found == text::Pattern::Outcome::GaveUp ||
+                !rule.regex->pattern.replaceAll(text, rule.regex->replacement, replaced, error)) {
                 RuleProblem problem{rule.lineNumber, "skipped, the pattern gave up: " + error};
                 if (std::find(problems.begin(), problems.end(), problem) == problems.end())
                     problems.push_back(std::move(problem));
