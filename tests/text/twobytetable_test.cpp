@@ -51,7 +51,8 @@ TEST(TwoByteTable, EveryBmpCharacterBackAsIconvHasIt) {
             EXPECT_EQ(out, gb);
             continue;
         }
-        EXPECT_EQ(std::string(gb, out), utf8ToGb18030(utf8)) << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(std::string(gb, out), utf8ToGb18030(utf8))
+            << std::hex << static_cast<unsigned>(c);
         ++fast;
     }
     EXPECT_GT(fast, 20000);  // the two-byte area holds about 24,000 characters

@@ -1,8 +1,8 @@
 #include "core/text/twobytetable.h"
 
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/text/codec.h"
