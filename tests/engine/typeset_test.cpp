@@ -80,6 +80,8 @@ TEST(TypesetText, ArrangesParagraphs) {
          "a\tb\xA3\xA0"
          "c\xAA\xA5\r\n \r\n\r\n",
          "ab" + kIdeo + "c" + kIdeo + "\r\n "},
+        {"a text of tabs only is the empty text", keepBreaks, "\t\t", ""},
+        {"so it is with indented blank lines", keepBreaksOneBlank, "\t", ""},
         {"defaults trim, indent and drop blank lines", defaults,
          " " + kZhong + " \r\n\r\n  \r\n" + kIdeo + kWen + "\r\n",
          kIndent + kZhong + "\r\n" + kIndent + kWen},
@@ -476,11 +478,8 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
     if (options.applyReplacementRules && state.replacementRules)
         source.set(
             applyReplacementRules(source.view(), *state.replacementRules, state.ruleProblems));
-    // Without signatures and rules the text is normalised line by line, so a text that
-    // normalisation alone empties (tabs only) is still one line.
-    std::vector<std::string> lines =
-        splitLines(source.view(),
-                   !options.signaturesEnabled && !options.applyReplacementRules && !input.empty());
+    // The empty text, also one that normalising empties, splits into no line.
+    std::vector<std::string> lines = splitLines(source.view(), false);
     const std::string indentation(options.indentation());
     if (options.stripLeadingNoise || options.stripTrailingNoise) {
         std::string accumulator;

@@ -202,6 +202,10 @@ public:
                                                      m_state.ruleProblems));
             source = normalised.view();
             m_sourceNormalised = true;
+        } else if (source.find_first_not_of('\t') == std::string_view::npos) {
+            // Normalising line by line would keep a text of tabs alone as one empty line; it
+            // empties the text, and the empty text is no line at all.
+            source = {};
         }
 
         const std::size_t lineCount = text::LineSplitter::countLines(source);
