@@ -28,10 +28,10 @@ Headings listed(const ChapterList& list) {
 }
 
 // What a reading of the whole document finds: the list must always equal it.
-Headings scanned(const QTextDocument& document) {
+Headings scanned(const QTextDocument& document, const ChapterList& list) {
     Headings out;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (ChapterList::isHeading(block.text())) out.append({block.blockNumber(), block.text()});
+        if (list.isHeading(block.text())) out.append({block.blockNumber(), block.text()});
     return out;
 }
 
@@ -55,6 +55,7 @@ private slots:
     void editsDuringTheFirstReadingAreNotLost();
     void panelListsTheHeadingsAndAClickGoesThere();
     void tenMegabytesAreListedAndFollowed();
+    void followsTheUsersHeadingRule();
 };
 
 void ChapterListTest::followsEditsBlockByBlock() {
@@ -80,13 +81,13 @@ void ChapterListTest::followsEditsBlockByBlock() {
     QTextCursor join(document.findBlockByNumber(5));
     join.deletePreviousChar();
     QCOMPARE(listed(list), (Headings{{1, QStringLiteral("第三章 夜")}}));
-    QCOMPARE(listed(list), scanned(document));
+    QCOMPARE(listed(list), scanned(document, list));
 
     list.setActive(false);
     QVERIFY(list.headings().empty());
     cursor.insertText(kSecond + "\n");  // not followed while off
     list.setActive(true);
-    QCOMPARE(listed(list), scanned(document));
+    QCOMPARE(listed(list), scanned(document, list));
 }
 
 void ChapterListTest::randomEditsKeepTheListEqualToAFullReading() {
@@ -115,7 +116,7 @@ void ChapterListTest::randomEditsKeepTheListEqualToAFullReading() {
         } else {
             cursor.insertText(pieces[static_cast<int>(random.bounded(pieces.size()))]);
         }
-        QCOMPARE(listed(list), scanned(document));
+        QCOMPARE(listed(list), scanned(document, list));
     }
     QVERIFY(!list.headings().empty());
     document.setPlainText(kBody + "\n" + kSecond);  // the whole text replaced at once
@@ -154,10 +155,10 @@ void ChapterListTest::editsDuringTheFirstReadingAreNotLost() {
                 cursor.insertText(pieces[static_cast<int>(random.bounded(pieces.size()))]);
             }
             if (random.bounded(2) == 0) QCoreApplication::processEvents();
-            if (list.complete()) QCOMPARE(listed(list), scanned(document));
+            if (list.complete()) QCOMPARE(listed(list), scanned(document, list));
         }
         QTRY_VERIFY(list.complete());
-        QCOMPARE(listed(list), scanned(document));
+        QCOMPARE(listed(list), scanned(document, list));
     }
 }
 
@@ -230,6 +231,23 @@ void ChapterListTest::tenMegabytesAreListedAndFollowed() {
     QCOMPARE(list->headings().back().blockNumber, (chapters - 1) * 200 + 1);
     QCOMPARE(list->headings().front().blockNumber, 0);
     QCOMPARE(static_cast<int>(list->headings().size()), chapters);
+}
+
+void ChapterListTest::followsTheUsersHeadingRule() {
+    EditorDocument editorDocument;
+    QTextDocument& document = editorDocument.document;
+    // The user's rule may take lines far longer than the built-in rule would look at.
+    const QString longTitle = QStringLiteral("【卷一】") + QString(90, QChar(0x5B57));
+    document.setPlainText(kFirst + "\n" + kBody + "\n" + longTitle + "\n" + kBody);
+    ChapterList list(&document);
+    list.setActive(true);
+    QCOMPARE(listed(list), (Headings{{0, kFirst}}));
+
+    list.setHeadingRule("^【.+】");  // the list being shown is read again
+    QCOMPARE(listed(list), (Headings{{2, longTitle}}));
+    QCOMPARE(listed(list), scanned(document, list));
+    list.setHeadingRule("^【(");  // does not compile: the built-in rule
+    QCOMPARE(listed(list), (Headings{{0, kFirst}}));
 }
 
 QTEST_MAIN(ChapterListTest)

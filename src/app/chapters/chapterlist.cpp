@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "app/shell/enginetext.h"
-#include "core/engine/chapterheadings.h"
 
 namespace lumetta::app {
 
 namespace {
 
-// A heading has at most 40 characters once trimmed; a line much longer than that is body text
-// and is never converted to engine text for the rule.
+// A heading has at most 40 characters once trimmed by the built-in rule; a line much longer
+// than that is body text and is never converted to engine text for it.
 constexpr int kLongestCandidateChars = 80;
 
 // Bursts of changes end in one signal this long after the last of them.
@@ -30,9 +29,16 @@ ChapterList::ChapterList(QTextDocument* document, QObject* parent, int blocksPer
     connect(m_document, &QTextDocument::contentsChange, this, &ChapterList::follow);
 }
 
-bool ChapterList::isHeading(const QString& line) {
-    if (line.size() > kLongestCandidateChars) return false;
-    return engine::isChapterHeading(toEngineText(line));
+void ChapterList::setHeadingRule(std::string_view utf8Pattern) {
+    m_rule = engine::ChapterHeadingMatcher(utf8Pattern);
+    if (!m_active) return;
+    setActive(false);
+    setActive(true);
+}
+
+bool ChapterList::isHeading(const QString& line) const {
+    if (m_rule.usesBuiltInRule() && line.size() > kLongestCandidateChars) return false;
+    return m_rule(toEngineText(line));
 }
 
 void ChapterList::setActive(bool active) {
@@ -96,7 +102,7 @@ void ChapterList::reread(int first, int lastBefore, int last) {
     for (QTextBlock block = m_document->findBlockByNumber(first);
          block.isValid() && block.blockNumber() <= last; block = block.next()) {
         // length() counts the block's line break: the cheap test before the text is copied.
-        if (block.length() - 1 > kLongestCandidateChars) continue;
+        if (m_rule.usesBuiltInRule() && block.length() - 1 > kLongestCandidateChars) continue;
         const QString text = block.text();
         if (isHeading(text)) found.push_back({block.blockNumber(), text});
     }

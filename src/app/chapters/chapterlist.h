@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <string_view>
 #include <vector>
+
+#include "core/engine/chapterheadings.h"
 
 class QTextDocument;
 
@@ -40,8 +43,11 @@ public:
     // In text order.
     const std::vector<Heading>& headings() const { return m_headings; }
 
-    // Whether `line` (one editor line, no line break) is a chapter heading by the engine's rule.
-    static bool isHeading(const QString& line);
+    // The rule that tells headings, as typesetting uses it: the user's expression (UTF-8), or
+    // the built-in rule where it is empty or does not compile. Re-reads a list being shown.
+    void setHeadingRule(std::string_view utf8Pattern);
+    // Whether `line` (one editor line, no line break) is a chapter heading by that rule.
+    bool isHeading(const QString& line) const;
 
 signals:
     // The list changed; emitted once for a burst of changes (while typing or filling the text
@@ -57,6 +63,7 @@ private:
     void scheduleChanged();
 
     QTextDocument* m_document;
+    engine::ChapterHeadingMatcher m_rule;
     std::vector<Heading> m_headings;
     int m_blocksPerStep;
     int m_blockCount = 0;

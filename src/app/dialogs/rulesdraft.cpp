@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/shell/enginetext.h"
+#include "app/typesetting/rulesfile.h"
 #include "core/engine/replacementrules.h"
 
 namespace lumetta::app {
@@ -19,12 +20,6 @@ const char kNewFileText[] =
     "#   re:正则表达式 => 替换  $1…$99 代表分组，$$ 代表美元符号\n"
     "#   查找 =>               删除查找到的文字\n"
     "# 以 # 开头的行是注释。\n";
-
-QString described(const engine::RuleProblem& problem) {
-    return QStringLiteral("第%1行：%2")
-        .arg(problem.lineNumber)
-        .arg(QString::fromStdString(problem.reason));
-}
 
 }  // namespace
 
@@ -62,7 +57,8 @@ RulesDraft::Preview RulesDraft::preview(const QString& editorText) const {
                      [](const engine::RuleProblem& a, const engine::RuleProblem& b) {
                          return a.lineNumber < b.lineNumber;
                      });
-    for (const engine::RuleProblem& problem : problems) preview.problems << described(problem);
+    for (const engine::RuleProblem& problem : problems)
+        preview.problems << describeRuleProblem(problem);
     return preview;
 }
 

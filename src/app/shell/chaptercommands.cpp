@@ -31,6 +31,7 @@ private:
 
 void MainWindow::connectChapterList() {
     auto* chapters = new ChapterList(m_editor->document(), this);
+    m_chapterList = chapters;
     auto* panel = new ChapterPanel(*chapters, this);
     addDockWidget(Qt::RightDockWidgetArea, panel);
     panel->hide();

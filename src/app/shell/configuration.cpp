@@ -1,6 +1,7 @@
 // MainWindow's configuration family: reading config.ini into the window at start-up, writing
 // it back at exit, restoring the defaults and, through the document, keeping the editor's
 // text between sessions.
+#include "app/chapters/chapterlist.h"
 #include "app/desktop/desktopintegration.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/apptitle.h"
@@ -47,6 +48,7 @@ void MainWindow::loadConfiguration() {
         m_options.*flag.member = s.options.*flag.member;
     m_options.traditionalVariant = s.options.traditionalVariant;
     m_options.chapterHeadingPattern = s.options.chapterHeadingPattern;
+    m_chapterList->setHeadingRule(m_options.chapterHeadingPattern);
     // The built-in rule stands in for one that does not compile; said once, at start.
     if (const std::optional<std::string> error =
             engine::chapterHeadingPatternError(m_options.chapterHeadingPattern))

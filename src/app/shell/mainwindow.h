@@ -37,6 +37,7 @@ class DesktopIntegration;
 class SingleInstance;
 class NewsBox;
 class TypesetRunner;
+class ChapterList;
 
 class MainWindow : public QMainWindow, private ClipboardTypesetter::Target {
     Q_OBJECT
@@ -193,6 +194,7 @@ private:
 
     engine::TypesetOptions m_options;
     TypesetRunner* m_runner = nullptr;
+    ChapterList* m_chapterList = nullptr;  // follows the heading rule of m_options
     config::EditorFont m_editorFont;
     ConfigFile m_config;
     // The replacement rules beside config.ini, and what is wrong with them not told yet.

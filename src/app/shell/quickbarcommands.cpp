@@ -3,6 +3,7 @@
 // of copy-to-typeset, and syncOptionControls, which makes all of them show the options in force.
 #include <QCursor>
 
+#include "app/chapters/chapterlist.h"
 #include "app/dialogs/optionsdialog.h"
 #include "app/dialogs/signaturedialog.h"
 #include "app/shell/alwaysontop.h"
@@ -40,6 +41,7 @@ void MainWindow::openOptionsDialog() {
     if (dialog.exec() != QDialog::Accepted) return;
     m_options = dialog.chosenOptions();
     m_options.chapterHeadingPattern = dialog.chapterHeadingPattern();
+    m_chapterList->setHeadingRule(m_options.chapterHeadingPattern);
     syncOptionControls();
 }
 

@@ -8,12 +8,16 @@ namespace lumetta::app {
 namespace {
 
 QString told(const engine::RuleProblem& problem) {
-    return QStringLiteral("替换规则第%1行：%2")
-        .arg(problem.lineNumber)
-        .arg(QString::fromStdString(problem.reason));
+    return QStringLiteral("替换规则") + describeRuleProblem(problem);
 }
 
 }  // namespace
+
+QString describeRuleProblem(const engine::RuleProblem& problem) {
+    return QStringLiteral("第%1行：%2")
+        .arg(problem.lineNumber)
+        .arg(QString::fromStdString(problem.reason));
+}
 
 std::shared_ptr<const engine::ReplacementRules> RulesFile::rules(QStringList& untold) {
     const QFileInfo info(m_path);

@@ -14,6 +14,9 @@
 
 namespace lumetta::app {
 
+// "第N行：why", as the window and the rules editor tell a problem of the rules file.
+QString describeRuleProblem(const engine::RuleProblem& problem);
+
 class RulesFile {
 public:
     explicit RulesFile(QString path) : m_path(std::move(path)) {}

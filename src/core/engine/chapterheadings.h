@@ -26,6 +26,8 @@ public:
     bool operator()(std::string_view line) const {
         return m_custom ? matchesCustom(line) : isChapterHeading(line);
     }
+    // Whether the built-in rule is in force, which looks at short lines only.
+    bool usesBuiltInRule() const { return !m_custom; }
 
 private:
     bool matchesCustom(std::string_view line) const;
