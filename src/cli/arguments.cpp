@@ -61,6 +61,8 @@ Batch options (typesetting only; FILE must end in .txt, .htm or .html, any case)
 Other options:
   --passes N               typeset N times in all; quote pairing starts afresh before
                            every pass after the first
+  --threads N              use at most N threads on a large text (default: every
+                           processor this program may run on)
   -o FILE                  write to FILE (replaced as a whole) instead of standard output
   -h, --help               show this text
   --version                show the version
@@ -203,6 +205,15 @@ std::string setPasses(Arguments& arguments, std::string_view value) {
     return {};
 }
 
+std::string setThreads(Arguments& arguments, std::string_view value) {
+    unsigned threads = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (error != std::errc() || end != value.data() + value.size() || threads < 1)
+        return "--threads needs a whole number of at least 1, not '" + std::string(value) + "'";
+    arguments.threads = threads;
+    return {};
+}
+
 std::string setScriptTarget(Arguments& arguments, std::string_view value) {
     if (value == "traditional") {
         arguments.convertTo = ScriptTarget::Traditional;
@@ -217,7 +228,7 @@ std::string setScriptTarget(Arguments& arguments, std::string_view value) {
 constexpr unsigned kOptionSource = kTypeset | kOptions;
 constexpr unsigned kTextInOut = kTypeset | kConvert | kStats | kHtml2Text;
 
-const std::array<OptionSpec, 18> kOptionSpecs{{
+const std::array<OptionSpec, 19> kOptionSpecs{{
     {"--config", true, kOptionSource,
      [](Arguments& a, std::string_view v) {
          a.configPath = v;
@@ -257,6 +268,7 @@ const std::array<OptionSpec, 18> kOptionSpecs{{
     {"--encoding", true, kTextInOut, setInputEncoding},
     {"--output-encoding", true, kTextInOut, setOutputEncoding},
     {"--passes", true, kTypeset, setPasses},
+    {"--threads", true, kTypeset | kConvert, setThreads},
     {"-o", true, kTextInOut,
      [](Arguments& a, std::string_view v) {
          if (v.empty()) return std::string("-o needs a file name");

@@ -46,6 +46,7 @@ struct Arguments {
     InputEncoding inputEncoding = InputEncoding::Auto;
     OutputEncoding outputEncoding = OutputEncoding::Same;
     int passes = 1;
+    std::optional<unsigned> threads;  // none: every processor the program may run on
     std::optional<std::string> outputPath;
     std::optional<std::string> outputDir;  // a batch into this folder
     bool merge = false;                    // the batch's results in one file

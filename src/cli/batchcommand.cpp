@@ -56,6 +56,7 @@ int runBatchCommand(const Arguments& arguments) {
     bool allConverted = reportRefusedInputs(arguments.inputPaths, list);
 
     engine::EngineState state;
+    if (arguments.threads) state.concurrency.threads = *arguments.threads;
     if (!loadReplacementRules(arguments, settings.options, state)) return kExitFileError;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
     QuietSteps steps;

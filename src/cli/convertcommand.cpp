@@ -9,9 +9,11 @@ namespace lumetta::cli {
 int runConvertCommand(const Arguments& arguments) {
     if (!checkScriptConversion()) return kExitFileError;
     const bool toTraditional = arguments.convertTo == ScriptTarget::Traditional;
-    return runTextJob(arguments, [toTraditional](std::string_view text) {
-        return toTraditional ? engine::convertToTraditional(text)
-                             : engine::convertToSimplified(text);
+    const unsigned threads = arguments.threads.value_or(parallel::availableCores());
+    return runTextJob(arguments, [toTraditional, threads](std::string_view text) {
+        return toTraditional ? engine::convertToTraditional(
+                                   text, engine::TraditionalVariant::Standard, threads)
+                             : engine::convertToSimplified(text, threads);
     });
 }
 

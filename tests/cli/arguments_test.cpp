@@ -126,6 +126,13 @@ TEST(ParseArguments, ValidCommandLines) {
                   a.outputPath = "out.txt";
                   a.inputPaths = {"in.txt"};
               })},
+        {{"convert", "--threads", "3", "--to", "simplified"},
+         with(typeset(),
+              [](Arguments& a) {
+                  a.command = Command::Convert;
+                  a.threads = 3;
+                  a.convertTo = ScriptTarget::Simplified;
+              })},
         {{"options", "--none", "--set", "fixQuotes=1"},
          with(typeset(),
               [](Arguments& a) {
@@ -197,6 +204,9 @@ TEST(ParseArguments, UsageErrors) {
         {{"--passes", "-1"}, "--passes needs"},
         {{"--passes", "2x"}, "--passes needs"},
         {{"--passes", "99999999999"}, "--passes needs"},
+        {{"--threads", "0"}, "--threads needs"},
+        {{"--threads", "two"}, "--threads needs"},
+        {{"stats", "--threads", "2"}, "--threads does not apply to the stats command"},
         {{"--defaults=1"}, "--defaults takes no value"},
         {{"--to", "traditional"}, "--to does not apply to the typeset command"},
         {{"convert"}, "convert needs --to"},

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "core/batch/htmltotext.h"
+#include "core/text/codec.h"
 
 namespace lumetta::engine {
 namespace {
@@ -121,6 +128,46 @@ TEST(ScriptConversion, BigTextsAreConvertedWhole) {
         const std::string expected = repeated(c.traditionalUnit, size);
         EXPECT_TRUE(convertToTraditional(text) == expected) << c.simplifiedUnit;
     }
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// A large real text, converted in pieces side by side, is what the opencc command makes of it.
+TEST(ScriptConversion, LargeTextsOnSeveralThreadsEqualTheOpenccCommand) {
+    const std::filesystem::path pages = "/usr/share/debian-reference";
+    if (!std::filesystem::is_directory(pages) || std::system("command -v opencc >/dev/null") != 0)
+        GTEST_SKIP() << "needs debian-reference-zh-cn and the opencc command";
+    std::string pagesText;  // GB18030
+    for (const auto& entry : std::filesystem::directory_iterator(pages))
+        if (entry.path().string().ends_with(".zh-cn.html"))
+            pagesText += batch::htmlToText(text::utf8ToGb18030(readWhole(entry.path())));
+    ASSERT_FALSE(pagesText.empty());
+    // Several pieces of a megabyte, so that more than one thread has work.
+    std::string text;
+    while (text.size() < (std::size_t{3} << 20)) text += pagesText + "\r\n";
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("lumetta-opencc-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path input = folder / "in.txt";
+    const std::filesystem::path output = folder / "out.txt";
+    std::ofstream(input, std::ios::binary) << text::gb18030ToUtf8(text);
+    const std::string command =
+        "opencc -c s2t -i '" + input.string() + "' -o '" + output.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string expected = readWhole(output);
+    std::filesystem::remove_all(folder);
+
+    for (const unsigned threads : {1u, 3u})
+        EXPECT_TRUE(text::gb18030ToUtf8(convertToTraditional(text, TraditionalVariant::Standard,
+                                                             threads)) == expected)
+            << threads << " threads";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/engine/replacementrules.h"
 #include "core/engine/signatures.h"
 #include "core/engine/widthconversion.h"
+#include "core/parallel/concurrency.h"
 #include "core/text/bytebuffer.h"
 #include "core/text/codec.h"
 #include "core/text/gb18030.h"
@@ -333,9 +334,8 @@ std::string hardWrapped(std::string_view text, std::size_t width) {
     return wrapped;
 }
 
-// Real Chinese pages, hard-wrapped: the later stages move text between lines and add spaces,
-// blank lines and other quote marks, but never lose or reorder a Chinese character.
-TEST(TypesetText, KeepsEveryChineseCharacterOfRealTextsInOrder) {
+// The pages of a Chinese manual, hard-wrapped at 24 characters; none where it is not installed.
+std::vector<std::string> wrappedRealPages() {
     const std::filesystem::path pages = "/usr/share/debian-reference";
     std::vector<std::string> texts;
     if (std::filesystem::is_directory(pages))
@@ -347,6 +347,13 @@ TEST(TypesetText, KeepsEveryChineseCharacterOfRealTextsInOrder) {
                 texts.push_back(
                     hardWrapped(batch::htmlToText(text::utf8ToGb18030(html.str())), 24));
             }
+    return texts;
+}
+
+// Real Chinese pages, hard-wrapped: the later stages move text between lines and add spaces,
+// blank lines and other quote marks, but never lose or reorder a Chinese character.
+TEST(TypesetText, KeepsEveryChineseCharacterOfRealTextsInOrder) {
+    const std::vector<std::string> texts = wrappedRealPages();
     if (texts.empty()) GTEST_SKIP() << "debian-reference-zh-cn is not installed";
 
     std::size_t headings = 0;
@@ -365,6 +372,34 @@ TEST(TypesetText, KeepsEveryChineseCharacterOfRealTextsInOrder) {
             if (!options.fixPunctuation) {
                 EXPECT_EQ(typeset(once, options), once);
             }
+        }
+    }
+}
+
+// Real pages in one text, cut into ranges arranged side by side, come out as from one pass:
+// also when an unpaired quote in front turns every double quote after it around, and when a
+// heading rule that looks at quotes decides by the quotes handed out.
+TEST(TypesetText, RangesSideBySideGiveTheBytesOfOnePass) {
+    std::string whole;
+    for (const std::string& text : wrappedRealPages()) whole += text;
+    if (whole.empty()) GTEST_SKIP() << "debian-reference-zh-cn is not installed";
+    std::vector<TypesetOptions> optionSets = optionsWithEveryLaterStage();
+    TypesetOptions quotedHeadings = optionSets.front();
+    quotedHeadings.fixQuotes = true;
+    quotedHeadings.chapterHeadingPattern = "^\\s*\u201C";  // a line that opens with “
+    optionSets.push_back(quotedHeadings);
+
+    for (const std::string& input : {whole, gb("“") + whole, gb("‘") + whole}) {
+        for (const TypesetOptions& options : optionSets) {
+            EngineState onePass;
+            onePass.concurrency = {1, std::string::npos};
+            EngineState sideBySide;
+            sideBySide.concurrency = {8, 64 * 1024};
+            SilentProgress progress;
+            const std::string expected = typesetText(input, options, onePass, progress);
+            ASSERT_TRUE(typesetText(input, options, sideBySide, progress) == expected);
+            EXPECT_EQ(sideBySide.quotes.nextDouble, onePass.quotes.nextDouble);
+            EXPECT_EQ(sideBySide.quotes.nextSingle, onePass.quotes.nextSingle);
         }
     }
 }
@@ -531,7 +566,7 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
 // quote pairing and the signatures carry over. The later switches, the spacing and the
 // replacement rules (a fixed set that deletes, joins lines, makes tabs and meets stray bytes)
 // are drawn at random for each combination, which keeps the number of runs that of the classic
-// switches.
+// switches. Cutting the text into ranges arranged side by side must not change a byte.
 TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
     const std::string_view pieces[] = {
         "\r\n",
@@ -622,18 +657,23 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
             input += pieces[random() % std::size(pieces)];
         options.spaceBetweenChineseAndLatin = random() % 2 == 0;
         options.applyReplacementRules = random() % 2 == 0;
-        EngineState state;
         EngineState expectedState;
-        state.clock = expectedState.clock = clock;
-        state.replacementRules = expectedState.replacementRules = rules;
+        expectedState.clock = clock;
+        expectedState.replacementRules = rules;
+        // Texts this short are one range, arranged from the first line to the last; on a
+        // sample of the combinations, also every line a range of its own, on three threads.
+        std::vector<EngineState> states(combination % 4 == 0 ? 2 : 1, expectedState);
+        if (states.size() > 1) states.back().concurrency = parallel::Concurrency::everyLine(3);
         SilentProgress progress;
         for (int run = 0; run < 2; ++run) {
             const std::string expected = literalTypeset(input, options, expectedState);
-            ASSERT_EQ(typesetText(input, options, state, progress), expected)
-                << "switches " << combination << ", run " << run << ", input "
-                << testing::PrintToString(input);
-            ASSERT_EQ(state.quotes.nextDouble, expectedState.quotes.nextDouble);
-            ASSERT_EQ(state.quotes.nextSingle, expectedState.quotes.nextSingle);
+            for (EngineState& state : states) {
+                ASSERT_EQ(typesetText(input, options, state, progress), expected)
+                    << "switches " << combination << ", run " << run << ", threads "
+                    << state.concurrency.threads << ", input " << testing::PrintToString(input);
+                ASSERT_EQ(state.quotes.nextDouble, expectedState.quotes.nextDouble);
+                ASSERT_EQ(state.quotes.nextSingle, expectedState.quotes.nextSingle);
+            }
             input = expected;
         }
     }

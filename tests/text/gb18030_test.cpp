@@ -63,5 +63,25 @@ TEST(LastCharStart, FindsTheLastWholeCharacter) {
     EXPECT_EQ(lastCharStart("\x81\x30\x81\x30"), 0u);
 }
 
+TEST(HoldsOnlyWholeCharacters, FindsAnyStrayByte) {
+    const struct {
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {"", true},
+        {std::string("a\0\x7F\r\n", 5), true},
+        {"\xD6\xD0\xA1\xB0", true},           // 中“
+        {"\x81\x30\x81\x30x\xFE\xFE", true},  // a four-byte character
+        {"\x80", false},
+        {"\xFF", false},
+        {"\xD6", false},           // a lead byte at the end
+        {"\xD6\x7F", false},       // no trail byte
+        {"\xD6\xD0\xB0!", false},  // a lead byte before ASCII
+        {"\x81\x30\x81", false},   // a four-byte character cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holdsOnlyWholeCharacters(c.text), c.whole) << testing::PrintToString(c.text);
+}
+
 }  // namespace
 }  // namespace lumetta::text

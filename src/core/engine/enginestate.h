@@ -1,8 +1,8 @@
 #pragma once
 // The engine's state that outlives one run: the quote pairing, the signatures inserted
-// last, and the replacement rules with what went wrong applying them. The desktop program owns
-// exactly one EngineState; tests and the command line make their own. The engine never runs twice
-// at once on the same state.
+// last, the replacement rules with what went wrong applying them, and the threads it may use. The
+// desktop program owns exactly one EngineState; tests and the command line make their own. The
+// engine never runs twice at once on the same state.
 
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "core/engine/localclock.h"
 #include "core/engine/replacementrules.h"
+#include "core/parallel/concurrency.h"
 
 namespace lumetta::engine {
 
@@ -39,6 +40,8 @@ struct EngineState {
     // reads the rules file, and the problems the runs met with them, each once.
     std::shared_ptr<const ReplacementRules> replacementRules;
     std::vector<RuleProblem> ruleProblems;
+    // How many threads a run may use on a large text.
+    parallel::Concurrency concurrency;
 };
 
 }  // namespace lumetta::engine

@@ -196,4 +196,25 @@ std::string repairQuotes(std::string line, QuoteState& state, bool cornerForms) 
     return handOutSingleQuotes(std::move(line), state.nextSingle);
 }
 
+QuoteState openingQuotes() {
+    return {std::string(kOpeningDouble), std::string(kOpeningSingle)};
+}
+
+void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes, QuoteState& end) {
+    // “ ” are A1 B0 and A1 B1, 「 」 A1 B8 and A1 B9: the pair differs in the last bit.
+    const unsigned char openingTrail = cornerQuotes ? 0xB8 : 0xB0;
+    std::size_t knownStart = 0;
+    for (std::size_t at = text.find('\xA1'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('\xA1', at + 1)) {
+        const auto trail = static_cast<unsigned char>(text[at + 1]);
+        if ((trail | 1) != (openingTrail | 1) ||
+            !text::startsCharacterByPairs(text, at, knownStart))
+            continue;
+        text[at + 1] = static_cast<char>(trail ^ 1);
+        ++at;  // the trail byte starts no character
+    }
+    end.nextDouble =
+        std::string(end.nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble);
+}
+
 }  // namespace lumetta::engine

@@ -4,9 +4,13 @@
 #include <opencc/opencc.h>
 
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "core/parallel/taskrunner.h"
 #include "core/text/codec.h"
 #include "core/text/gb18030.h"
 
@@ -92,31 +96,82 @@ private:
     opencc_t m_converter = nullptr;
 };
 
-// Each variant's converter is loaded only when a text first asks for it.
-const Converter& traditionalConverter(TraditionalVariant variant) {
+// The converters of one OpenCC configuration, each lent to one thread at a time (OpenCC does
+// not promise that a converter may serve several threads at once). There are as many as were
+// ever in use at once; each is loaded when first needed and kept until the program ends.
+class ConverterPool {
+public:
+    explicit ConverterPool(const char* configName) : m_configName(configName) {}
+
+    class Lease {
+    public:
+        Lease(ConverterPool& pool, std::unique_ptr<Converter> converter)
+            : m_pool(pool), m_converter(std::move(converter)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease() { m_pool.giveBack(std::move(m_converter)); }
+
+        const Converter& operator*() const { return *m_converter; }
+        const Converter* operator->() const { return m_converter.get(); }
+
+    private:
+        ConverterPool& m_pool;
+        std::unique_ptr<Converter> m_converter;
+    };
+
+    Lease lend() {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_idle.empty()) {
+                std::unique_ptr<Converter> converter = std::move(m_idle.back());
+                m_idle.pop_back();
+                return Lease(*this, std::move(converter));
+            }
+        }
+        // Loaded outside the lock, so that threads starting together load theirs side by side.
+        return Lease(*this, std::make_unique<Converter>(m_configName));
+    }
+
+private:
+    void giveBack(std::unique_ptr<Converter> converter) {
+        const std::lock_guard lock(m_mutex);
+        m_idle.push_back(std::move(converter));
+    }
+
+    const char* m_configName;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Converter>> m_idle;
+};
+
+// Each variant's converters are loaded only when a text first asks for them.
+ConverterPool& traditionalConverters(TraditionalVariant variant) {
     switch (variant) {
         case TraditionalVariant::Taiwan: {
-            static const Converter taiwan("s2tw.json");
+            static ConverterPool taiwan("s2tw.json");
             return taiwan;
         }
         case TraditionalVariant::TaiwanPhrases: {
-            static const Converter taiwanPhrases("s2twp.json");
+            static ConverterPool taiwanPhrases("s2twp.json");
             return taiwanPhrases;
         }
         case TraditionalVariant::HongKong: {
-            static const Converter hongKong("s2hk.json");
+            static ConverterPool hongKong("s2hk.json");
             return hongKong;
         }
         case TraditionalVariant::Standard:
             break;
     }
-    static const Converter standard(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD);
+    static ConverterPool standard(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD);
     return standard;
 }
 
-const Converter& simplifiedConverter() {
-    static const Converter converter(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP);
-    return converter;
+ConverterPool& simplifiedConverters() {
+    static ConverterPool converters(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP);
+    return converters;
+}
+
+bool loads(ConverterPool& converters) {
+    return converters.lend()->valid();
 }
 
 // Where the piece that starts at `start` ends: after the first line break past the size
@@ -149,18 +204,39 @@ void appendConverted(std::string& out, const Converter& converter, std::string_v
     }
 }
 
-std::string convertScript(std::string_view text, const Converter& converter) {
-    if (!converter.valid()) return std::string(text);
+std::string convertPiece(std::string_view piece, const Converter& converter) {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(piece.size());
+    for (const text::Utf8Piece& utf8 : text::gb18030ToUtf8Pieces(piece)) {
+        appendConverted(out, converter, utf8.utf8);
+        out.append(utf8.strayBytes);
+    }
+    return out;
+}
+
+// The pieces are converted side by side, each with a converter of its own, and joined in order;
+// a piece ends at a line break, which no OpenCC phrase spans, so the result is the same.
+std::string convertScript(std::string_view text, ConverterPool& converters, unsigned threads) {
+    if (!loads(converters)) return std::string(text);
+    std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = pieceEnd(text, start);
-        for (const text::Utf8Piece& piece :
-             text::gb18030ToUtf8Pieces(text.substr(start, end - start))) {
-            appendConverted(out, converter, piece.utf8);
-            out.append(piece.strayBytes);
-        }
+        pieces.push_back(text.substr(start, end - start));
         start = end;
+    }
+    std::vector<std::string> converted(pieces.size());
+    parallel::runTasks(pieces.size(), threads, [&](std::size_t k) {
+        const ConverterPool::Lease converter = converters.lend();
+        converted[k] = convertPiece(pieces[k], *converter);
+    });
+    if (converted.size() == 1) return std::move(converted.front());
+    std::size_t size = 0;
+    for (const std::string& piece : converted) size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string& piece : converted) {
+        out.append(piece);
+        piece = std::string();
     }
     return out;
 }
@@ -168,20 +244,21 @@ std::string convertScript(std::string_view text, const Converter& converter) {
 }  // namespace
 
 bool scriptConversionAvailable() {
-    return traditionalConverter(TraditionalVariant::Standard).valid() &&
-           simplifiedConverter().valid();
+    return loads(traditionalConverters(TraditionalVariant::Standard)) &&
+           loads(simplifiedConverters());
 }
 
 bool traditionalConversionAvailable(TraditionalVariant variant) {
-    return traditionalConverter(variant).valid();
+    return loads(traditionalConverters(variant));
 }
 
-std::string convertToTraditional(std::string_view text, TraditionalVariant variant) {
-    return convertScript(text, traditionalConverter(variant));
+std::string convertToTraditional(std::string_view text, TraditionalVariant variant,
+                                 unsigned threads) {
+    return convertScript(text, traditionalConverters(variant), threads);
 }
 
-std::string convertToSimplified(std::string_view text) {
-    return convertScript(text, simplifiedConverter());
+std::string convertToSimplified(std::string_view text, unsigned threads) {
+    return convertScript(text, simplifiedConverters(), threads);
 }
 
 }  // namespace lumetta::engine

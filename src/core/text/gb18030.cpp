@@ -17,6 +17,20 @@ bool CharStartChecker::isCharStart(std::size_t pos) {
     return walk == pos;
 }
 
+bool holdsOnlyWholeCharacters(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = charLength(text, pos);
+        if (length == 1) return false;
+        pos += length;
+    }
+    return true;
+}
+
 std::size_t lastCharStart(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < text.size(); pos += charLength(text, pos)) start = pos;

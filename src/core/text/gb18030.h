@@ -26,6 +26,9 @@ inline std::size_t charLength(std::string_view text, std::size_t pos) {
     return 1;
 }
 
+// Whether every character of `text` is a whole one: no stray byte anywhere.
+bool holdsOnlyWholeCharacters(std::string_view text);
+
 // True when the byte can never lie inside a character: an ASCII byte below 0x40 other than
 // the digits. A byte search for a pattern that starts with such a byte finds only whole
 // characters, and the byte after such a byte always starts a character.

@@ -1,0 +1,222 @@
+#include "core/engine/linearranger.h"
+
+#include "core/engine/cornerquotes.h"
+#include "core/engine/noise.h"
+#include "core/engine/punctuation.h"
+#include "core/engine/quotes.h"
+#include "core/engine/widthconversion.h"
+#include "core/memory/hugepages.h"
+#include "core/text/textprimitives.h"
+
+namespace lumetta::engine {
+
+namespace {
+
+using text::kCrLf;
+
+// The progress displays show about 200 steps per pass.
+constexpr std::size_t kProgressSteps = 200;
+
+constexpr std::size_t kRedo = std::string_view::npos;
+
+}  // namespace
+
+// Counts lines and calls `advance` once every `step` lines (every line for step 0 or 1).
+class LineArranger::LineProgress {
+public:
+    LineProgress(TypesetProgress& progress, std::size_t step)
+        : m_progress(progress), m_step(step) {}
+
+    void lineDone() {
+        if (++m_count >= m_step) {
+            m_count = 0;
+            m_progress.advance();
+        }
+    }
+
+    void restart() {
+        m_count = 0;
+        m_progress.restart();
+    }
+
+private:
+    TypesetProgress& m_progress;
+    std::size_t m_step;
+    std::size_t m_count = 0;
+};
+
+// The part of a line that the noise pass kept, in the source. A line that normalising may
+// change is noted by its start and kRedo instead: the main pass normalises it and removes its
+// noise then, which few lines need.
+struct LineArranger::KeptPart {
+    std::size_t start;
+    std::size_t length;
+};
+
+LineArranger::LineArranger(const TypesetOptions& options, const ChapterHeadingMatcher& isHeading)
+    : m_options(options), m_isHeading(isHeading), m_indentation(options.indentation()) {
+    m_blankLine = options.indentBlankLines ? std::string(m_indentation) : std::string();
+    m_blankLine.append(kCrLf);
+}
+
+// Every line gains the indentation, its CR LF and the blank lines after it (a heading a blank
+// line in place of the indentation, and no longer than the indentation and a CR LF), and
+// full-width conversion at most doubles a line.
+std::size_t LineArranger::capacityFor(std::size_t byteCount, std::size_t lineCount) const {
+    const std::size_t blankLines =
+        (m_options.blankLineBetween ? 1 : 0) + (m_options.twoBlankLinesBetween ? 2 : 0);
+    const std::size_t perLine = m_indentation.size() + kCrLf.size() +
+                                blankLines * m_blankLine.size() +
+                                (m_options.keepChapterHeadings ? kCrLf.size() : 0);
+    return byteCount * (m_options.halfToFullWidth ? 2 : 1) + lineCount * perLine;
+}
+
+void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool normalised,
+                           LineState& state, text::ByteBuffer& out, TypesetProgress& progress) {
+    m_sourceNormalised = normalised;
+    const bool emptyIsALine = lineCount > 0;
+    LineProgress lineProgress(progress, lineCount / kProgressSteps);
+    std::vector<KeptPart> denoised;
+    if (m_options.stripLeadingNoise || m_options.stripTrailingNoise) {
+        progress.stage("\r\n正在去掉干扰符");
+        denoised = removeNoise(lines, lineCount, lineProgress);
+        lineProgress.restart();
+    }
+
+    progress.stage("\r\n正在整理段落");
+    if (!denoised.empty()) {
+        for (const KeptPart& kept : denoised) {
+            arrangeLine(keptText(lines, kept), state, out);
+            lineProgress.lineDone();
+        }
+        return;
+    }
+    text::LineSplitter splitter(lines, emptyIsALine);
+    for (std::string_view line; splitter.next(line);) {
+        arrangeLine(m_sourceNormalised ? line : m_normalise(line), state, out);
+        lineProgress.lineDone();
+    }
+}
+
+// Every line loses its leading and/or trailing noise. Noise is only ever cut from the ends of
+// a line, so joining the lines and splitting them again could only split anew where a line
+// ends in CR and the next starts with LF; trailing noise removal takes such a CR and leading
+// noise removal such an LF. Each line is thus a part of the line as normalised, and the parts
+// are noted rather than copied, which spares a buffer as large as the text. The main pass
+// takes them straight from the source, without splitting the text or normalising the lines
+// again; only the few lines that normalising may change are left to it whole.
+std::vector<LineArranger::KeptPart> LineArranger::removeNoise(std::string_view source,
+                                                              std::size_t lineCount,
+                                                              LineProgress& lineProgress) {
+    std::vector<KeptPart> kept;
+    kept.reserve(lineCount);
+    memory::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
+    text::LineSplitter lines(source, lineCount > 0);
+    for (std::string_view line; lines.next(line);) {
+        if (!m_sourceNormalised && SpaceNormaliser::mayChange(line)) {
+            kept.push_back({static_cast<std::size_t>(line.data() - source.data()), kRedo});
+        } else {
+            const std::string_view part = withoutNoise(line);
+            kept.push_back({static_cast<std::size_t>(part.data() - source.data()), part.size()});
+        }
+        lineProgress.lineDone();
+    }
+    return kept;
+}
+
+std::string_view LineArranger::withoutNoise(std::string_view line) const {
+    if (m_options.stripLeadingNoise) line = withoutLeadingNoise(line);
+    if (m_options.stripTrailingNoise) line = withoutTrailingNoise(line);
+    return line;
+}
+
+// The text of a line that noise removal keeps.
+std::string_view LineArranger::keptText(std::string_view source, const KeptPart& kept) {
+    if (kept.length != kRedo) return source.substr(kept.start, kept.length);
+    const std::string_view rest = source.substr(kept.start);
+    return withoutNoise(m_normalise(rest.substr(0, rest.find(kCrLf))));
+}
+
+bool LineArranger::hasLineStages() const {
+    return m_options.fullToHalfWidth || m_options.halfToFullWidth || m_options.fixPunctuation ||
+           m_options.fixQuotes || m_options.cornerQuotes;
+}
+
+// The line after the line stages, in `m_staged`. The stages hand the buffer back when they
+// change nothing, so its room is reused line after line. Kept out of the loop over the lines,
+// as arrangeAmongHeadings is: inlined there, their bulk kept the compiler from inlining
+// arrangeLine, a call per line that cost the default options some 5 %.
+[[gnu::noinline]] std::string_view LineArranger::applyLineStages(std::string_view line,
+                                                                 QuoteState& quotes) {
+    if (m_options.fullToHalfWidth || m_options.halfToFullWidth) {
+        convertWidths(line, m_options.fullToHalfWidth, m_options.halfToFullWidth, m_staged);
+    } else {
+        m_staged.assign(line);
+    }
+    if (m_options.fixPunctuation) m_staged = repairPunctuation(std::move(m_staged));
+    if (m_options.fixQuotes)
+        m_staged = repairQuotes(std::move(m_staged), quotes, m_options.cornerQuotes);
+    if (m_options.cornerQuotes) m_staged = useCornerQuotes(std::move(m_staged));
+    return m_staged;
+}
+
+void LineArranger::arrangeLine(std::string_view line, LineState& state, text::ByteBuffer& out) {
+    if (hasLineStages()) line = applyLineStages(line, state.quotes);
+    if (m_options.keepChapterHeadings) {
+        arrangeAmongHeadings(line, state.afterText, out);
+    } else {
+        emitLine(line, out);
+    }
+}
+
+void LineArranger::emitLine(std::string_view line, text::ByteBuffer& out) const {
+    const bool blank = text::isBlank(line);
+    if (!blank || !m_options.fixLineBreaks) {
+        if (m_options.trimParagraphs) line = text::trimSpaces(line);
+        out.append(m_indentation);
+        out.append(line);
+        out.append(kCrLf);
+    }
+    if (blank) return;
+    appendSeparatorLines(out);
+}
+
+void LineArranger::appendSeparatorLines(text::ByteBuffer& out) const {
+    if (m_options.blankLineBetween) out.append(m_blankLine);
+    if (m_options.twoBlankLinesBetween) {
+        out.append(m_blankLine);
+        out.append(m_blankLine);
+    }
+}
+
+// A heading stands trimmed, without indentation, after at least one blank line unless it opens
+// the text; the blank lines between paragraphs give that one already when there are any. A
+// blank line put here has the form a kept blank line would take, so that a second run sees the
+// text it made. Other lines are put out as ever.
+[[gnu::noinline]] void LineArranger::arrangeAmongHeadings(std::string_view line, bool& afterText,
+                                                          text::ByteBuffer& out) {
+    const bool separated = m_options.blankLineBetween || m_options.twoBlankLinesBetween;
+    if (!m_isHeading(line)) {
+        emitLine(line, out);
+        if (!text::isBlank(line)) {
+            afterText = !separated;
+        } else if (!m_options.fixLineBreaks) {
+            afterText = false;
+        }
+        return;
+    }
+    if (afterText) {
+        if (m_options.fixLineBreaks) {
+            out.append(m_blankLine);
+        } else {
+            out.append(m_indentation);
+            out.append(kCrLf);
+        }
+    }
+    out.append(text::trimSpaces(line));
+    out.append(kCrLf);
+    appendSeparatorLines(out);
+    afterText = !separated;
+}
+
+}  // namespace lumetta::engine

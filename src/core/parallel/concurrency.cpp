@@ -1,0 +1,21 @@
+#include "core/parallel/concurrency.h"
+
+#include <sched.h>
+
+#include <thread>
+
+namespace lumetta::parallel {
+
+unsigned availableCores() {
+    // The affinity mask, not the machine's count: a process pinned to some processors (taskset,
+    // a container's limit) gains nothing from more threads than it may run at once.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return static_cast<unsigned>(count);
+    }
+    const unsigned reported = std::thread::hardware_concurrency();
+    return reported > 0 ? reported : 1;
+}
+
+}  // namespace lumetta::parallel

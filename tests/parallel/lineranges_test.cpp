@@ -1,0 +1,70 @@
+#include "core/parallel/lineranges.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumetta::parallel {
+namespace {
+
+std::string joined(const std::vector<std::string_view>& ranges) {
+    std::string text;
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        if (k > 0) text += "\r\n";
+        text += ranges[k];
+    }
+    return text;
+}
+
+TEST(SplitAtLineEnds, EveryLineAloneWithMinimumZero) {
+    struct Case {
+        std::string text;
+        std::vector<std::string_view> lines;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n", {"a", ""}},
+        {"\r\n\r\n", {"", "", ""}},
+        // A lone CR or LF, and an LF before a CR, break no line.
+        {"a\rb\nc\n\r\nd", {"a\rb\nc\n", "d"}},
+        {"\r\r\n\n", {"\r", "\n"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> ranges = splitAtLineEnds(c.text, 4, 0);
+        EXPECT_EQ(ranges, c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(joined(ranges), c.text);
+    }
+}
+
+TEST(SplitAtLineEnds, CutsIntoRangesOfWholeLinesOfAboutEqualSize) {
+    std::string text;
+    for (int line = 0; line < 1000; ++line) text += std::string(line % 37, 'x') + "\r\n";
+    for (const std::size_t parts : {1u, 2u, 3u, 8u}) {
+        const std::vector<std::string_view> ranges = splitAtLineEnds(text, parts, 1000);
+        ASSERT_EQ(ranges.size(), parts);
+        EXPECT_EQ(joined(ranges), text);
+        for (std::size_t k = 0; k + 1 < ranges.size(); ++k) {
+            EXPECT_GE(ranges[k].size() + 2, text.size() / parts - 40) << parts << " parts";
+            EXPECT_LE(ranges[k].size(), text.size() / parts + 40) << parts << " parts";
+        }
+    }
+}
+
+TEST(SplitAtLineEnds, KeepsSmallTextsAndLongLinesWhole) {
+    const std::string small = "ab\r\ncd\r\nef";
+    EXPECT_EQ(splitAtLineEnds(small, 4, 100), std::vector<std::string_view>{small});
+    // Two ranges of at least 4 bytes at most, however many threads there are.
+    EXPECT_EQ(splitAtLineEnds(small, 4, 4).size(), 2u);
+    // A line break only near the start: the rest cannot be cut.
+    const std::string longLine = "a\r\n" + std::string(5000, 'y');
+    EXPECT_EQ(splitAtLineEnds(longLine, 4, 100), std::vector<std::string_view>{longLine});
+    // The cut falls at the next CR LF, even when the middle lands between its CR and LF.
+    const std::string pair = std::string(9, 'a') + "\r\n" + std::string(9, 'b');
+    EXPECT_EQ(splitAtLineEnds(pair, 2, 1),
+              (std::vector<std::string_view>{std::string(9, 'a'), std::string(9, 'b')}));
+}
+
+}  // namespace
+}  // namespace lumetta::parallel
