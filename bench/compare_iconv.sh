@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
-# Times lumetta-cli as a whole process, file to file, against iconv converting the same
-# generated web-copy text, all in one run so that both see the same machine load:
-#   - the default options and every engine flag but the script conversions and
-#     twoBlankLinesBetween, on 10 MiB, against `iconv -f GB18030 -t UTF-8` (and `tr -d '\t'`
-#     as the floor a one-pass program can reach);
-#   - the same two configurations on 100 MiB, for the 100 MiB / 10 MiB time ratio;
-#   - the peak resident memory of the 100 MiB runs (/usr/bin/time -v).
+# Times lumetta-cli as a whole process, file to file, against a yardstick on the same file,
+# in pairs (yardstick, then lumetta, alternating), and reports the median of the per-pair
+# throughput ratios, so that a machine whose speed drifts during the run moves both alike:
+#   - the default options, and every engine flag but the script conversions and
+#     twoBlankLinesBetween, on a generated 10 MiB web copy (GBK), against
+#     `iconv -f GB18030 -t UTF-8` (`cp` and `tr -d '\t'` show what one pass can reach);
+#   - the traditional conversion of the same text as UTF-8, against `opencc -c s2t`, with
+#     a check that both give the same bytes;
+#   - the engine's scaling: every flag but the script conversions with 1 and 2 threads, the
+#     serial share that follows (Amdahl) and the estimate for 8 cores;
+#   - the 100 MiB / 10 MiB time ratio and the peak resident memory on 100 MiB.
 # Prints medians, ratios and the bars; exits 1 when a bar is missed. Not part of ./test.sh.
 #
-#   bench/compare_iconv.sh [RUNS_10MB] [RUNS_100MB]      (default 9 and 3)
+#   bench/compare_iconv.sh [PAIRS_10MB] [RUNS_100MB]      (default 11 and 3)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build="$root/build-bench"
 data="$build/bench-data"
-runs_small=${1:-9}
+pairs=${1:-11}
 runs_large=${2:-3}
 
-if [[ ! -x /usr/bin/time ]]; then
-    apt-get install -y --no-install-recommends time >/dev/null
-fi
+source "$root/scripts/setup.sh"
+install_packages time opencc  # /usr/bin/time for the peak memory; opencc, the yardstick
 
 build_log="$build/compare-build.log"
 mkdir -p "$build"
@@ -35,10 +38,13 @@ cli="$build/src/cli/lumetta-cli"
 
 mkdir -p "$data"
 small="$data/webcopy-10.txt"
+small_utf8="$data/webcopy-10.utf8.txt"
 large="$data/webcopy-100.txt"
-"$build/bench/lumetta-gentext" 10 "$small"
-"$build/bench/lumetta-gentext" 100 "$large"
+[[ -s $small ]] || "$build/bench/lumetta-gentext" 10 "$small"
+[[ -s $large ]] || "$build/bench/lumetta-gentext" 100 "$large"
+iconv -f GB18030 -t UTF-8 -o "$small_utf8" "$small"
 out="$data/out.txt"
+yardstick_out="$data/yardstick-out.txt"
 
 all_but_script=()
 for flag in fullWidthIndent indentParagraphs trimParagraphs fixLineBreaks blankLineBetween \
@@ -47,63 +53,65 @@ for flag in fullWidthIndent indentParagraphs trimParagraphs fixLineBreaks blankL
     all_but_script+=(--set "$flag=1")
 done
 
-# The commands to time, each an array that takes the input file as its last argument; run_named
-# reaches them by name.
-defaults_cmd=("$cli" --encoding gbk --defaults -o "$out")
-all_but_script_cmd=("$cli" --encoding gbk --none "${all_but_script[@]}" -o "$out")
-# shellcheck disable=SC2034  # used through run_named's name reference
-iconv_cmd=(iconv -f GB18030 -t UTF-8 -o "$out")
+# The commands by name, each an array that takes the input file as its last argument.
+# shellcheck disable=SC2034  # all reached through run_named's name reference
+{
+    defaults_cmd=("$cli" --encoding gbk --defaults -o "$out")
+    all_cmd=("$cli" --encoding gbk --none "${all_but_script[@]}" -o "$out")
+    all_1thread_cmd=("$cli" --threads 1 --encoding gbk --none "${all_but_script[@]}" -o "$out")
+    all_2threads_cmd=("$cli" --threads 2 --encoding gbk --none "${all_but_script[@]}" -o "$out")
+    traditional_cmd=("$cli" convert --to traditional -o "$out")
+    iconv_cmd=(iconv -f GB18030 -t UTF-8 -o "$yardstick_out")
+    opencc_cmd=(opencc -c s2t -o "$yardstick_out" -i)
+    cp_cmd=(cp --)
+}
 
 run_named() {
     local name=$1 input=$2
-    if [[ $name == tr ]]; then
-        tr -d '\t' <"$input" >"$out"
-    else
-        local -n command_line="${name}_cmd"
-        "${command_line[@]}" "$input"
-    fi
+    case $name in
+        tr) tr -d '\t' <"$input" >"$yardstick_out" ;;
+        cp) cp -- "$input" "$yardstick_out" ;;
+        *)
+            local -n command_line="${name}_cmd"
+            "${command_line[@]}" "$input" >/dev/null 2>&1
+            ;;
+    esac
 }
 
-# One run of a named command on a file: prints the wall-clock and the CPU (user + system)
-# milliseconds. The CPU time shows what the program costs when other work shares the machine.
+# Wall-clock milliseconds of one run.
 time_once() {
-    local TIMEFORMAT='%3R %3U %3S' timing
-    timing=$({ time run_named "$1" "$2" 2>/dev/null; } 2>&1)
-    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' <<<"$timing"
+    local start=$EPOCHREALTIME
+    run_named "$1" "$2"
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", (b - a) * 1000 }'
 }
 
 median() {
-    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# Runs the named commands round-robin, RUNS times each, after one untimed warm-up round (which
-# also stops the script if a command fails);
-# leaves the medians in `wall` and `cpu` under "name@label".
-declare -A wall cpu
-measure() {
-    local label=$1 input=$2 runs=$3
-    shift 3
-    local name round timing
-    declare -A wall_runs cpu_runs
-    for name in "$@"; do run_named "$name" "$input"; done
-    for ((round = 0; round < runs; round++)); do
-        for name in "$@"; do
-            timing=$(time_once "$name" "$input")
-            wall_runs[$name]+="${timing% *}"$'\n'
-            cpu_runs[$name]+="${timing#* }"$'\n'
-        done
+# Runs the yardstick and the command in turn, PAIRS times after one untimed pair (which also
+# stops the script if either fails); prints both medians and sets `ratio` to the median of
+# yardstick time / command time: the command's throughput in units of the yardstick's.
+ratio='' median_a='' median_b=''
+paired() {
+    local yardstick=$1 name=$2 input=$3 a b
+    local times_a="" times_b="" ratios=""
+    run_named "$yardstick" "$input"
+    run_named "$name" "$input"
+    for ((round = 0; round < pairs; round++)); do
+        a=$(time_once "$yardstick" "$input")
+        b=$(time_once "$name" "$input")
+        times_a+="$a"$'\n'
+        times_b+="$b"$'\n'
+        ratios+=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.4f", a / b }')$'\n'
     done
-    for name in "$@"; do
-        wall[$name@$label]=$(median <<<"${wall_runs[$name]%$'\n'}")
-        cpu[$name@$label]=$(median <<<"${cpu_runs[$name]%$'\n'}")
-        printf '  %-15s wall: median %6s ms, fastest %6s ms;  CPU: median %6s ms\n' "$name" \
-            "${wall[$name@$label]}" "$(sort -n <<<"${wall_runs[$name]%$'\n'}" | head -1)" \
-            "${cpu[$name@$label]}"
-        printf '  %-15s wall runs: %s\n' "" "$(tr '\n' ' ' <<<"${wall_runs[$name]}")"
-    done
+    ratio=$(median <<<"${ratios%$'\n'}")
+    median_a=$(median <<<"${times_a%$'\n'}")
+    median_b=$(median <<<"${times_b%$'\n'}")
+    printf '  %-15s vs %-12s median %8.1f ms vs %8.1f ms   throughput ratio %5.2f (%s)\n' \
+        "$name" "$yardstick" "$median_b" "$median_a" "$ratio" \
+        "$(sort -g <<<"${ratios%$'\n'}" | sed -n '1p;$p' | paste -sd- -)"
 }
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 missed=0
 bar() {  # description, value, comparison (ge|le|lt), limit
@@ -116,42 +124,66 @@ bar() {  # description, value, comparison (ge|le|lt), limit
     printf '  %-52s %10s   bar %s %s   %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
 
-echo "lumetta-cli: $cli"
+echo "lumetta-cli: $cli ($(nproc) processors)"
 echo "load before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-echo "10 MiB ($(stat -c %s "$small") bytes), median of $runs_small runs:"
-measure 10 "$small" "$runs_small" defaults all_but_script iconv tr
+echo "10 MiB ($(stat -c %s "$small") bytes), $pairs pairs each:"
+paired iconv defaults "$small"
+defaults_ratio=$ratio
+paired iconv all "$small"
+all_ratio=$ratio
+paired iconv cp "$small"
+paired iconv tr "$small"
 echo
-echo "100 MiB ($(stat -c %s "$large") bytes), median of $runs_large runs:"
-measure 100 "$large" "$runs_large" defaults all_but_script
+echo "the traditional conversion, the same text as UTF-8:"
+paired opencc traditional "$small_utf8"
+traditional_ratio=$ratio
+run_named traditional "$small_utf8"
+run_named opencc "$small_utf8"
+if cmp -s "$out" "$yardstick_out"; then same_as_opencc=yes; else same_as_opencc=NO; fi
+echo "  the same bytes as opencc: $same_as_opencc"
+echo
+echo "scaling, every flag but the script conversions:"
+paired all_1thread all_2threads "$small"
+speedup=$ratio
+# Amdahl: a speed-up S on 2 threads leaves the serial share s = 2/S - 1.
+serial=$(awk -v s="$speedup" 'BEGIN { v = 2 / s - 1; if (v < 0) v = 0; if (v > 1) v = 1; printf "%.2f", v }')
+eight=$(awk -v s="$serial" 'BEGIN { printf "%.2f", 1 / (s + (1 - s) / 8) }')
+throughput() { awk -v b="$(stat -c %s "$small")" -v ms="$1" 'BEGIN { printf "%.0f", b / 1048576 / (ms / 1000) }'; }
+echo "  throughput: 1 thread $(throughput "$median_a") MiB/s, 2 threads $(throughput "$median_b") MiB/s"
+echo "  speed-up ${speedup}x; serial share $serial; estimated speed-up on 8 cores: ${eight}x"
+
+echo
+echo "100 MiB ($(stat -c %s "$large") bytes), median of $runs_large runs each:"
+declare -A large_ms small_ms
+for name in defaults all; do
+    times=""
+    for ((round = 0; round < runs_large; round++)); do times+="$(time_once "$name" "$large")"$'\n'; done
+    large_ms[$name]=$(median <<<"${times%$'\n'}")
+    times=""
+    for ((round = 0; round < runs_large; round++)); do times+="$(time_once "$name" "$small")"$'\n'; done
+    small_ms[$name]=$(median <<<"${times%$'\n'}")
+    printf '  %-15s 100 MiB %8.1f ms, 10 MiB %8.1f ms\n' "$name" "${large_ms[$name]}" "${small_ms[$name]}"
+done
 
 peak_kib() {
     /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
 large_kib=$(($(stat -c %s "$large") / 1024))
 peak_defaults=$(peak_kib "${defaults_cmd[@]}" "$large")
-peak_all=$(peak_kib "${all_but_script_cmd[@]}" "$large")
-echo
-echo "peak resident memory on 100 MiB: defaults $peak_defaults KiB," \
-    "all_but_script $peak_all KiB (input $large_kib KiB)"
+peak_all=$(peak_kib "${all_cmd[@]}" "$large")
+echo "  peak resident memory: defaults $peak_defaults KiB, all $peak_all KiB (input $large_kib KiB)"
 echo "load after the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo
-echo "bars (on wall-clock medians; below each, the same ratio in CPU time):"
-cpu_note() { printf '      CPU time: %s\n' "$1"; }
-bar "iconv / lumetta, defaults, 10 MiB" \
-    "$(ratio "${wall[iconv@10]}" "${wall[defaults@10]}")" ge 2
-cpu_note "$(ratio "${cpu[iconv@10]}" "${cpu[defaults@10]}")"
-bar "iconv / lumetta, all but script, 10 MiB" \
-    "$(ratio "${wall[iconv@10]}" "${wall[all_but_script@10]}")" ge 0.5
-cpu_note "$(ratio "${cpu[iconv@10]}" "${cpu[all_but_script@10]}")"
-bar "100 MiB / 10 MiB time, defaults" \
-    "$(ratio "${wall[defaults@100]}" "${wall[defaults@10]}")" le 11
-cpu_note "$(ratio "${cpu[defaults@100]}" "${cpu[defaults@10]}")"
-bar "100 MiB / 10 MiB time, all but script" \
-    "$(ratio "${wall[all_but_script@100]}" "${wall[all_but_script@10]}")" le 11
-cpu_note "$(ratio "${cpu[all_but_script@100]}" "${cpu[all_but_script@10]}")"
-bar "peak memory / input size, defaults, 100 MiB" "$(ratio "$peak_defaults" "$large_kib")" lt 6
-bar "peak memory / input size, all but script, 100 MiB" "$(ratio "$peak_all" "$large_kib")" lt 6
-printf "(tr -d '\\\\t' on 10 MiB: %s ms wall, the floor for a one-pass program)\\n" "${wall[tr@10]}"
+echo "bars:"
+bar "throughput / iconv's, defaults, 10 MiB" "$defaults_ratio" ge 3.5
+bar "throughput / iconv's, all but script, 10 MiB" "$all_ratio" ge 1.2
+bar "traditional conversion / opencc's, 10 MiB" "$traditional_ratio" ge 2
+bar "100 MiB / 10 MiB time, defaults" "$(ratio_of "${large_ms[defaults]}" "${small_ms[defaults]}")" le 11
+bar "100 MiB / 10 MiB time, all but script" "$(ratio_of "${large_ms[all]}" "${small_ms[all]}")" le 11
+bar "peak memory / input size, defaults, 100 MiB" "$(ratio_of "$peak_defaults" "$large_kib")" lt 6
+bar "peak memory / input size, all but script, 100 MiB" "$(ratio_of "$peak_all" "$large_kib")" lt 6
+[[ $same_as_opencc == yes ]] || missed=1
 exit "$missed"
