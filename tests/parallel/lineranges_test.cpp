@@ -66,5 +66,29 @@ TEST(SplitAtLineEnds, KeepsSmallTextsAndLongLinesWhole) {
               (std::vector<std::string_view>{std::string(9, 'a'), std::string(9, 'b')}));
 }
 
+TEST(TransformLineRanges, JoinsTheTransformedRangesInOrder) {
+    const auto bracketed = [](std::string_view range) {
+        std::string result = "[";
+        result.append(range);
+        result.push_back(']');
+        return result;
+    };
+    struct Case {
+        std::string text;
+        Concurrency concurrency;
+        std::string result;
+    } cases[] = {
+        {"", Concurrency::everyLine(2), "[]"},
+        {"a\r\nb\r\n", Concurrency::everyLine(2), "[a]\r\n[b]\r\n[]"},
+        {"a\rb\r\n\r\nc", Concurrency::everyLine(3), "[a\rb]\r\n[]\r\n[c]"},
+        {"a\r\nb", {4, 100}, "[a\r\nb]"},  // too small to cut
+        {"aaaa\r\nbbbb\r\ncccc", {3, 4}, "[aaaa]\r\n[bbbb]\r\n[cccc]"},
+        {"aaaa\r\nbbbb\r\ncccc", {1, 4}, "[aaaa\r\nbbbb\r\ncccc]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(transformLineRanges(c.text, c.concurrency, bracketed), c.result)
+            << testing::PrintToString(c.text) << ", " << c.concurrency.threads << " threads";
+}
+
 }  // namespace
 }  // namespace lumetta::parallel

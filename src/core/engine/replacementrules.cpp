@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/parallel/lineranges.h"
 #include "core/text/codec.h"
 #include "core/text/twobytetable.h"
 
@@ -215,9 +216,10 @@ ReplacementRules ReplacementRules::parse(std::string_view fileText) {
 }
 
 std::string applyReplacementRules(std::string_view engineText, const ReplacementRules& rules,
-                                  std::vector<RuleProblem>& problems) {
+                                  std::vector<RuleProblem>& problems,
+                                  const parallel::Concurrency& concurrency) {
     if (rules.rules().empty()) return std::string(engineText);
-    std::string text = toRuleText(engineText);
+    std::string text = parallel::transformLineRanges(engineText, concurrency, toRuleText);
     std::string replaced;
     for (const ReplacementRule& rule : rules.rules()) {
         if (!rule.regex) {
@@ -240,7 +242,7 @@ std::string applyReplacementRules(std::string_view engineText, const Replacement
         }
         text.swap(replaced);
     }
-    return toEngineText(text);
+    return parallel::transformLineRanges(text, concurrency, toEngineText);
 }
 
 }  // namespace lumetta::engine

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/parallel/concurrency.h"
 #include "core/text/pattern.h"
 
 namespace lumetta::engine {
@@ -68,8 +69,11 @@ private:
 // `engineText` (GB18030, CR LF) with every rule applied in order. A pattern rule that gives up
 // on this text (it backtracks past the match limit) leaves the text as it was and is skipped;
 // its problem is added to `problems` unless the same problem is there already, so that a
-// rule that fails on every text is reported once.
+// rule that fails on every text is reported once. The text is converted to UTF-8 and back on
+// up to `concurrency.threads` threads; the rules themselves run on the whole text, since a
+// pattern may match across lines.
 std::string applyReplacementRules(std::string_view engineText, const ReplacementRules& rules,
-                                  std::vector<RuleProblem>& problems);
+                                  std::vector<RuleProblem>& problems,
+                                  const parallel::Concurrency& concurrency = {});
 
 }  // namespace lumetta::engine

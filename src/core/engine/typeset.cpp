@@ -65,7 +65,7 @@ public:
             if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
             if (m_options.applyReplacementRules && m_state.replacementRules)
                 normalised.set(applyReplacementRules(normalised.view(), *m_state.replacementRules,
-                                                     m_state.ruleProblems));
+                                                     m_state.ruleProblems, m_state.concurrency));
             source = normalised.view();
             sourceNormalised = true;
         } else if (source.find_first_not_of('\t') == std::string_view::npos) {
@@ -95,8 +95,10 @@ public:
             result.set(std::move(text));
         }
 
-        // Joins make new neighbours, so the spacing comes after them.
-        if (m_options.spaceBetweenChineseAndLatin) result.set(spaceChineseAndLatin(result.view()));
+        // Joins make new neighbours, so the spacing comes after them. It goes line by line.
+        if (m_options.spaceBetweenChineseAndLatin)
+            result.set(parallel::transformLineRanges(result.view(), m_state.concurrency,
+                                                     spaceChineseAndLatin));
 
         m_progress.stage("\r\n将处理好的文本发送回窗口");
         if (m_options.signaturesEnabled)

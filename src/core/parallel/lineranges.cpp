@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/parallel/taskrunner.h"
+
 namespace lumetta::parallel {
 
 namespace {
@@ -39,6 +41,26 @@ std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t
     }
     ranges.push_back(text.substr(start));
     return ranges;
+}
+
+std::string transformLineRanges(std::string_view text, const Concurrency& concurrency,
+                                const std::function<std::string(std::string_view)>& transform) {
+    const std::vector<std::string_view> ranges =
+        splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes);
+    if (ranges.size() == 1) return transform(text);
+    std::vector<std::string> results(ranges.size());
+    runTasks(ranges.size(), concurrency.threads,
+             [&](std::size_t k) { results[k] = transform(ranges[k]); });
+    std::size_t size = (results.size() - 1) * kCrLf.size();
+    for (const std::string& result : results) size += result.size();
+    std::string joined = std::move(results.front());
+    joined.reserve(size);
+    for (std::size_t k = 1; k < results.size(); ++k) {
+        joined.append(kCrLf);
+        joined.append(results[k]);
+        results[k] = std::string();
+    }
+    return joined;
 }
 
 }  // namespace lumetta::parallel

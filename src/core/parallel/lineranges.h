@@ -4,8 +4,12 @@
 // GB18030 or UTF-8, so every CR LF pair found in the bytes is a line break.
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/parallel/concurrency.h"
 
 namespace lumetta::parallel {
 
@@ -16,5 +20,11 @@ namespace lumetta::parallel {
 // cut; with `minBytes` 0, every line is a range.
 std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t parts,
                                               std::size_t minBytes);
+
+// `transform` applied to the ranges of `text` side by side, the results joined in order with
+// CR LF between them: the same as `transform(text)` for a transform that works line by line
+// and keeps each CR LF that stands between two lines.
+std::string transformLineRanges(std::string_view text, const Concurrency& concurrency,
+                                const std::function<std::string(std::string_view)>& transform);
 
 }  // namespace lumetta::parallel
