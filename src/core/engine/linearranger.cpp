@@ -14,9 +14,6 @@ namespace {
 
 using text::kCrLf;
 
-// The progress displays show about 200 steps per pass.
-constexpr std::size_t kProgressSteps = 200;
-
 constexpr std::size_t kRedo = std::string_view::npos;
 
 }  // namespace

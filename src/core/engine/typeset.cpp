@@ -24,9 +24,6 @@ namespace {
 
 using text::kCrLf;
 
-// The progress displays show about 200 steps per pass.
-constexpr std::size_t kProgressSteps = 200;
-
 // Removes the trailing line breaks and indented empty lines, repeating until neither is left.
 void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
     const std::string indentedBreak = std::string(kCrLf) + std::string(indentation);

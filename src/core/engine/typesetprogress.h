@@ -2,9 +2,13 @@
 // What the engine reports while it runs. The desktop program binds it to its progress
 // label and bars (delivering to the UI thread); the command line draws a bar on a terminal.
 
+#include <cstddef>
 #include <string_view>
 
 namespace lumetta::engine {
+
+// The progress displays show about this many steps per pass; a text of fewer lines hides them.
+inline constexpr std::size_t kProgressSteps = 200;
 
 class TypesetProgress {
 public:
