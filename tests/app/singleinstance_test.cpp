@@ -86,8 +86,7 @@ void SingleInstanceTest::handOverTellsWhatTheInstanceAnswered() {
     const std::optional<SingleInstance::Start> start = SingleInstance(path).handOver(message);
     QCOMPARE(instance.received(), serialiseInstanceMessage(message));
     QVERIFY(start.has_value());
-    QCOMPARE(*start,
-             delivered ? SingleInstance::Start::Delivered : SingleInstance::Start::Failed);
+    QCOMPARE(*start, delivered ? SingleInstance::Start::Delivered : SingleInstance::Start::Failed);
 }
 
 void SingleInstanceTest::handOverFindsNoInstance() {
