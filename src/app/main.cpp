@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <optional>
 #include <string_view>
 
 #include "app/desktop/applicationid.h"
@@ -21,6 +22,36 @@ bool asksForTextOnly(int argc, char* argv[]) {
     return false;
 }
 
+// Whether the arguments are only the program's own --action and file names. Any other option
+// may be one of Qt's (-platform, --style and the like), which only a QApplication takes out.
+bool hasOnlyOwnArguments(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--action")
+            ++i;  // its NAME, whatever it looks like
+        else if (argument.starts_with('-') && !argument.starts_with("--action="))
+            return false;
+    }
+    return true;
+}
+
+// A later start hands its request to the running instance and ends: that needs the local
+// socket, not a display, a platform plugin or fonts, which would cost the user tens of
+// milliseconds on every --action. The exit status, or nothing when the start must go on and
+// become the instance (none runs) or needs a QApplication to read its arguments.
+std::optional<int> handOverWithoutDisplay(int argc, char* argv[], const QString& activationToken,
+                                          const QString& socketPath) {
+    using namespace lumetta::app;
+    if (!hasOnlyOwnArguments(argc, argv)) return std::nullopt;
+    const QCoreApplication sender(argc, argv);
+    const CommandLine command = parseCommandLine(sender.arguments(), activationToken);
+    if (command.exitStatus) return command.exitStatus;
+    const std::optional<SingleInstance::Start> handed =
+        SingleInstance(socketPath).handOver(command.request);
+    if (!handed) return std::nullopt;
+    return *handed == SingleInstance::Start::Delivered ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -30,6 +61,11 @@ int main(int argc, char* argv[]) {
         const QCoreApplication textOnly(argc, argv);
         return parseCommandLine(textOnly.arguments(), activationToken).exitStatus.value_or(0);
     }
+    const QString socketPath = instanceSocketPath();
+    if (const std::optional<int> status =
+            handOverWithoutDisplay(argc, argv, activationToken, socketPath))
+        return *status;
+
     choosePlatformForSession();
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("lumetta"));
@@ -38,7 +74,7 @@ int main(int argc, char* argv[]) {
     const CommandLine command = parseCommandLine(application.arguments(), activationToken);
     if (command.exitStatus) return *command.exitStatus;
 
-    SingleInstance instance(instanceSocketPath());
+    SingleInstance instance(socketPath);
     const SingleInstance::Start start = instance.serveOrDeliver(command.request);
     if (start != SingleInstance::Start::Serving)
         return start == SingleInstance::Start::Delivered ? 0 : 1;

@@ -44,7 +44,7 @@ void copySecret(const QString& text) {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-// Gives the typesetter's 100 ms tick time to look at the clipboard.
+// Gives the typesetter time to look at the clipboard, also again after a busy window.
 void letItLook() {
     QTest::qWait(350);
 }
@@ -56,6 +56,7 @@ class ClipboardTypesetterTest : public QObject {
 private slots:
     void watchingTakesLaterMultiLineCopiesOfOthers();
     void aBusyWindowIsWaitedFor();
+    void aCopyIsTakenOnTheEventLoopsNextTurn();
     void oneKeyTypesetsTheClipboardAtOnce();
 };
 
@@ -125,6 +126,18 @@ void ClipboardTypesetterTest::aBusyWindowIsWaitedFor() {
     QVERIFY(target.calls.isEmpty());
     target.busy = false;
     QTRY_COMPARE(target.calls.value(0), QStringLiteral("put 忙的时候\n复制的"));
+}
+
+void ClipboardTypesetterTest::aCopyIsTakenOnTheEventLoopsNextTurn() {
+    RecordingTarget target;
+    const std::unique_ptr<SessionClipboard> clipboard = createQtClipboard();
+    ClipboardTypesetter typesetter(*clipboard, target);
+    typesetter.setWatching(true);
+    // The user waits for the result: no timer's period may stand between the copy and it.
+    copyAsAnotherProgram(QStringLiteral("马上\n排版"));
+    QCoreApplication::processEvents();
+    QCOMPARE(target.calls, (QStringList{QStringLiteral("put 马上\n排版"), QStringLiteral("typeset"),
+                                        QStringLiteral("balloon")}));
 }
 
 void ClipboardTypesetterTest::oneKeyTypesetsTheClipboardAtOnce() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One instance per user, display and config.ini, with the real lumetta in a real X server: a
 # later `lumetta FILE` (relative, with spaces) opens FILE in the running window after the
-# unsaved-changes question; --action typeset-clipboard, toggle-window and show reach it; a
+# unsaved-changes question; --action typeset-clipboard, toggle-window and show reach it, also
+# from a start that can load no platform plugin, and with Qt's -platform option; a
 # usage error; malformed messages on its socket change nothing; a start after SIGKILL; starts
 # at the same moment leave one instance; another config.ini is an instance of its own.
 #   instance_end_to_end.sh LUMETTA LUMETTA_CLI
@@ -74,6 +75,12 @@ later_start --action toggle-window
 wait_no_window "$window_name" || fail "--action toggle-window did not hide the window"
 later_start --action toggle-window
 wait_window "$window_name" >/dev/null || fail "--action toggle-window did not show the window"
+# A later start hands its request over without a display of its own: loading a platform
+# plugin, a missing one would end it. Qt's own options still work.
+QT_QPA_PLATFORM=no-such-platform later_start --action toggle-window
+wait_no_window "$window_name" || fail "a start without a platform plugin did not hand over"
+later_start -platform xcb --action=toggle-window
+wait_window "$window_name" >/dev/null || fail "a start with -platform did not hand over"
 xdotool windowminimize "$window"
 for _ in $(seq 50); do is_minimised "$window" && break; sleep 0.1; done
 is_minimised "$window" || fail "the window did not minimise"

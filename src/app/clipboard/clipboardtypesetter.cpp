@@ -4,15 +4,26 @@
 
 namespace lumetta::app {
 
+namespace {
+
+// How often a copy that came while the window was busy is looked at again.
+constexpr int kBusyRetryMs = 100;
+
+}  // namespace
+
 ClipboardTypesetter::ClipboardTypesetter(SessionClipboard& clipboard, Target& target,
                                          QObject* parent)
     : QObject(parent), m_clipboard(clipboard), m_target(target) {
-    // dataChanged tells of every copy, also of the same text copied again, which polling the
-    // text cannot see; the text itself is read only on the next tick after a change, so that
-    // a 10 MB clipboard is not pulled ten times a second.
-    connect(&m_clipboard, &SessionClipboard::changed, this, [this] { m_changed = true; });
-    connect(&m_tick, &QTimer::timeout, this, &ClipboardTypesetter::lookAtClipboard);
-    m_tick.start(100);
+    // changed() tells of every copy, also of the same text copied again, which polling the
+    // text cannot see. The copy is looked at in the event loop's next turn: the user waits for
+    // the result, and the copies of one turn are read once. Only a busy window makes the look
+    // wait, and look again later.
+    m_look.setSingleShot(true);
+    connect(&m_clipboard, &SessionClipboard::changed, this, [this] {
+        m_changed = true;
+        if (!m_look.isActive()) m_look.start(0);
+    });
+    connect(&m_look, &QTimer::timeout, this, &ClipboardTypesetter::lookAtClipboard);
 }
 
 void ClipboardTypesetter::setWatching(bool on) {
@@ -34,8 +45,11 @@ void ClipboardTypesetter::rearm() {
 
 void ClipboardTypesetter::lookAtClipboard() {
     if (!m_armed || !m_watching || !m_changed) return;
-    // A working engine or a text still going into the editor: look again on a later tick.
-    if (m_target.typesettingBusy()) return;
+    // A working engine or a text still going into the editor: look again a little later.
+    if (m_target.typesettingBusy()) {
+        m_look.start(kBusyRetryMs);
+        return;
+    }
     m_changed = false;
     if (m_clipboard.holdsOwnText() || m_clipboard.holdsSecret()) return;
     const QString text = m_clipboard.text();

@@ -53,7 +53,7 @@ private:
 
     SessionClipboard& m_clipboard;
     Target& m_target;
-    QTimer m_tick;
+    QTimer m_look;  // a copy to look at
     bool m_watching = false;
     bool m_armed = false;
     bool m_changed = false;  // since the clipboard was last looked at

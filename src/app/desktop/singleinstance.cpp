@@ -9,7 +9,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <optional>
 
 #include "core/config/configlocation.h"
 
@@ -76,19 +75,7 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 
 SingleInstance::Start SingleInstance::serveOrDeliver(const InstanceMessage& message) {
     if (m_socketPath.isEmpty()) return Start::Serving;
-    // The running instance's answer, or nothing when none runs.
-    const auto handOver = [this, &message]() -> std::optional<Start> {
-        switch (deliver(message)) {
-            case Delivery::Delivered:
-                return Start::Delivered;
-            case Delivery::Refused:
-                return Start::Failed;
-            case Delivery::NoInstance:
-                break;
-        }
-        return std::nullopt;
-    };
-    if (const std::optional<Start> start = handOver()) return *start;
+    if (const std::optional<Start> start = handOver(message)) return *start;
     // Starts at the same moment all get here: the one with the lock listens, the others find
     // it listening once they have the lock in turn. A lock left by a crashed start is stale
     // once its process is gone.
@@ -99,9 +86,23 @@ SingleInstance::Start SingleInstance::serveOrDeliver(const InstanceMessage& mess
                  qUtf8Printable(lock.fileName()), int(lock.error()));
         return Start::Serving;
     }
-    if (const std::optional<Start> start = handOver()) return *start;
+    if (const std::optional<Start> start = handOver(message)) return *start;
     if (!listen()) qWarning("lumetta: running as a separate instance");
     return Start::Serving;
+}
+
+std::optional<SingleInstance::Start> SingleInstance::handOver(
+    const InstanceMessage& message) const {
+    if (m_socketPath.isEmpty()) return std::nullopt;
+    switch (deliver(message)) {
+        case Delivery::Delivered:
+            return Start::Delivered;
+        case Delivery::Refused:
+            return Start::Failed;
+        case Delivery::NoInstance:
+            break;
+    }
+    return std::nullopt;
 }
 
 SingleInstance::Delivery SingleInstance::deliver(const InstanceMessage& message) const {

@@ -7,6 +7,7 @@
 // window as the system-wide keys ask for them, plus showing the window and opening a file.
 
 #include <QString>
+#include <optional>
 
 #include "app/desktop/instancemessage.h"
 #include "app/desktop/triggersource.h"
@@ -30,6 +31,9 @@ public:
 
     // Hands `message` to the running instance, or becomes the instance when none runs.
     Start serveOrDeliver(const InstanceMessage& message);
+    // Hands `message` to the running instance without ever becoming one: Delivered or Failed,
+    // nothing when none runs. Needs no display, so a start that only sends can be light.
+    std::optional<Start> handOver(const InstanceMessage& message) const;
     // Does what `message` asks, as for a message received.
     void act(const InstanceMessage& message);
 
