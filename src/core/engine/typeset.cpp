@@ -125,13 +125,15 @@ private:
         const parallel::Concurrency& concurrency = m_state.concurrency;
         std::vector<RangeRun> runs;
         if (!source.empty()) {
-            for (std::string_view lines : parallel::splitAtLineEnds(source, concurrency.threads,
-                                                                    concurrency.minRangeBytes)) {
-                RangeRun& run = runs.emplace_back();
-                run.lines = lines;
-                run.lineCount = std::max<std::size_t>(text::LineSplitter::countLines(lines), 1);
-            }
+            for (std::string_view lines :
+                 parallel::splitAtLineEnds(source, concurrency.threads, concurrency.minRangeBytes))
+                runs.emplace_back().lines = lines;
         }
+        // Counted first, as the progress display is hidden for a short text before it starts.
+        parallel::runTasks(runs.size(), concurrency.threads, [&runs](std::size_t k) {
+            runs[k].lineCount =
+                std::max<std::size_t>(text::LineSplitter::countLines(runs[k].lines), 1);
+        });
         std::size_t lineCount = 0;
         for (const RangeRun& run : runs) lineCount += run.lineCount;
         if (lineCount < kProgressSteps) m_progress.hideDisplay();
