@@ -38,6 +38,17 @@ void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
     }
 }
 
+// tabFollowsCr on the line ranges side by side: a CR before a TAB ends no line, so the pair
+// lies within a range.
+bool anyRangeHasTabAfterCr(std::string_view text, const parallel::Concurrency& concurrency) {
+    const std::vector<std::string_view> ranges =
+        parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes);
+    std::vector<char> found(ranges.size(), 0);
+    parallel::runTasks(ranges.size(), concurrency.threads,
+                       [&](std::size_t k) { found[k] = tabFollowsCr(ranges[k]); });
+    return std::ranges::find(found, 1) != found.end();
+}
+
 class Pipeline {
 public:
     Pipeline(const TypesetOptions& options, EngineState& state, TypesetProgress& progress)
@@ -57,7 +68,8 @@ public:
         text::ByteBuffer normalised;
         std::string_view source = input;
         bool sourceNormalised = false;
-        if (m_options.signaturesEnabled || m_options.applyReplacementRules || tabFollowsCr(input)) {
+        if (m_options.signaturesEnabled || m_options.applyReplacementRules ||
+            anyRangeHasTabAfterCr(input, m_state.concurrency)) {
             normalised.set(std::string(SpaceNormaliser()(input)));
             if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
             if (m_options.applyReplacementRules && m_state.replacementRules)
