@@ -196,21 +196,27 @@ std::string setOutputEncoding(Arguments& arguments, std::string_view value) {
     return {};
 }
 
+// The whole number of `value`, when it is one of at least 1 that an int holds.
+std::optional<int> positiveNumber(std::string_view value) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < 1) return {};
+    return number;
+}
+
 std::string setPasses(Arguments& arguments, std::string_view value) {
-    int passes = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), passes);
-    if (error != std::errc() || end != value.data() + value.size() || passes < 1)
+    const std::optional<int> passes = positiveNumber(value);
+    if (!passes)
         return "--passes needs a whole number of at least 1, not '" + std::string(value) + "'";
-    arguments.passes = passes;
+    arguments.passes = *passes;
     return {};
 }
 
 std::string setThreads(Arguments& arguments, std::string_view value) {
-    unsigned threads = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
-    if (error != std::errc() || end != value.data() + value.size() || threads < 1)
+    const std::optional<int> threads = positiveNumber(value);
+    if (!threads)
         return "--threads needs a whole number of at least 1, not '" + std::string(value) + "'";
-    arguments.threads = threads;
+    arguments.threads = static_cast<unsigned>(*threads);
     return {};
 }
 
