@@ -21,7 +21,8 @@
 # unmutated tree fails to build or to pass its tests.
 #
 # Environment: MUTANT_JOBS (default 2) for the build and the tests; MUTANT_KEEP=1 keeps the
-# temporary folder.
+# temporary folder; MUTANT_ALL_KILLERS=1 runs every test for each mutant (a few seconds more
+# each) and names every test that fails, not just the first.
 set -euo pipefail
 export LC_ALL=C
 
@@ -142,6 +143,7 @@ mutant_list() {
 == rejoin-latin-joiner-firm-start-moved | src/core/engine/rejoin.cpp
 - if (pos + 4 <= firmEnd) m_firmStart = pos;
 + if (pos + 3 <= firmEnd) m_firmStart = pos;
+~ the character before pos then has its four bytes before firmEnd, so pos stays a start
 
 == quotes-single-opens-only-between-chinese | src/core/engine/quotes.cpp
 - if (nextSingle == kOpeningSingle && (!afterHalfWidth || !throughHalfWidth)) {
@@ -353,16 +355,17 @@ build_tests() {
     cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1
 }
 
-# Runs the core and command-line tests; on a failure prints the first failing test's name and
-# returns 1.
+# Runs the core and command-line tests; on a failure prints the failing test's name (all of
+# them, with MUTANT_ALL_KILLERS=1) and returns 1.
 run_tests() {
-    local failed=$build/Testing/Temporary/LastTestsFailed.log
+    local failed=$build/Testing/Temporary/LastTestsFailed.log stop=(--stop-on-failure)
+    [[ ${MUTANT_ALL_KILLERS:-0} == 1 ]] && stop=()
     rm -f "$failed"
-    if (cd "$build" && ctest -L 'core|cli' -j "$jobs" --stop-on-failure >"$work/test.log" 2>&1); then
+    if (cd "$build" && ctest -L 'core|cli' -j "$jobs" "${stop[@]}" >"$work/test.log" 2>&1); then
         return 0
     fi
     if [[ -s $failed ]]; then
-        head -n 1 "$failed" | cut -d: -f2-
+        cut -d: -f2- "$failed" | paste -sd ' ' -
     else
         echo "(ctest failed without naming a test; see its log)"
     fi
