@@ -240,27 +240,22 @@ MUTANTS
 names=() files=() originals=() replacements=() reasons=()
 
 parse_mutants() {
-    local line name="" file="" original="" replacement="" reason="" have_original=0 have_replacement=0
+    local line name="" file="" reason="" original_lines=() replacement_lines=()
     finish() {
         [[ -n $name ]] || return 0
-        names+=("$name") files+=("$file") originals+=("$original")
-        replacements+=("$replacement") reasons+=("$reason")
-    }
-    append() {  # append VARIABLE TEXT FLAG: joins lines with line breaks
-        local -n target=$1 seen=$3
-        if ((seen)); then target+=$'\n'"$2"; else target=$2; fi
-        seen=1
+        local IFS=$'\n'  # the lines of the original and of the replacement, joined
+        names+=("$name") files+=("$file") originals+=("${original_lines[*]}")
+        replacements+=("${replacement_lines[*]}") reasons+=("$reason")
     }
     while IFS= read -r line; do
         case $line in
         '== '*)
             finish
             line=${line#== }
-            name=${line%% | *} file=${line#* | }
-            original="" replacement="" reason="" have_original=0 have_replacement=0
+            name=${line%% | *} file=${line#* | } reason="" original_lines=() replacement_lines=()
             ;;
-        '- '* | '-') append original "${line:2}" have_original ;;
-        '+ '* | '+') append replacement "${line:2}" have_replacement ;;
+        '- '* | '-') original_lines+=("${line:2}") ;;
+        '+ '* | '+') replacement_lines+=("${line:2}") ;;
         '~ '*) reason=${line#\~ } ;;
         '' | '#'*) ;;
         *)
