@@ -50,6 +50,17 @@ TEST(IniFile, ReadsValuesByCaseInsensitiveNames) {
     EXPECT_EQ(file.value("first", "a", "default"), "1");
 }
 
+TEST(IniFile, OnlyTheFirstSectionOfANameCounts) {
+    // A second section of the same name, in any letter case, is neither read nor written.
+    IniFile file = IniFile::fromBytes("[s]\r\na=1\r\n[t]\r\nb=2\r\n[S]\r\na=3\r\nc=4\r\n");
+    EXPECT_EQ(file.value("s", "a"), "1");
+    EXPECT_EQ(file.value("s", "c"), std::nullopt);
+    EXPECT_EQ(file.value("t", "b"), "2");
+    file.setValue("s", "c", "5");
+    EXPECT_EQ(file.bytes(), "[s]\r\na=1\r\nc=5\r\n[t]\r\nb=2\r\n[S]\r\na=3\r\nc=4\r\n");
+    EXPECT_EQ(file.value("s", "c"), "5");
+}
+
 TEST(IniFile, FoldsOnlyAsciiLettersInNames) {
     // D5 66 and D5 46 are two Chinese characters whose trail bytes are "f" and "F".
     const IniFile file = IniFile::fromBytes("[s]\r\n\xD5\x66=lower\r\n");

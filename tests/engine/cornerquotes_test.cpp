@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "support/characters.h"
 #include "support/gbtext.h"
 
 namespace lumetta::engine {
@@ -40,6 +42,21 @@ TEST(CornerQuotes, TurnCurlyQuotesIntoCornerQuotes) {
         {"a stray byte in front is passed by", "\x80\xA1\xB0", "\x80\xA1\xB8"},
     };
     for (const Case& c : cases) EXPECT_EQ(useCornerQuotes(c.line), c.expected) << c.what;
+}
+
+TEST(CornerQuotes, ReplaceTheFourCurlyQuotesAndNoOtherSign) {
+    const std::map<std::string, std::string> corners = {
+        {gb("“"), gb("「")}, {gb("”"), gb("」")}, {gb("‘"), gb("『")}, {gb("’"), gb("』")}};
+    std::size_t changed = 0;
+    for (const std::string& character : testsupport::symbolRowCharacters()) {
+        const std::string line = gb("中") + character + gb("文");
+        const auto corner = corners.find(character);
+        const std::string converted = useCornerQuotes(line);
+        EXPECT_EQ(converted, corner == corners.end() ? line : gb("中") + corner->second + gb("文"))
+            << character;
+        changed += converted != line ? 1 : 0;
+    }
+    EXPECT_EQ(changed, corners.size());
 }
 
 }  // namespace

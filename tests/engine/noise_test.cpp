@@ -4,8 +4,10 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/text/gb18030.h"
+#include "support/characters.h"
 
 namespace lumetta::engine {
 namespace {
@@ -77,6 +79,42 @@ TEST(EndsInHalfWidth, AsksForTheLastCharacter) {
         {"\xB0\xA1\xA1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(endsInHalfWidth(c.text), c.expected) << c.text;
+}
+
+const std::string kZhong = "\xD6\xD0";  // 中
+
+// Every single byte, and every sign of the symbol rows, at the start of a line: the bytes 0x01
+// to 0x7F are noise there, and nothing else is, not even the full-width space.
+TEST(NoiseCharacters, LeadingNoiseIsTheBytesFrom01To7F) {
+    int removed = 0;
+    for (int byte = 0x00; byte <= 0xFF; ++byte) {
+        const std::string line = std::string(1, static_cast<char>(byte)) + kZhong;
+        const bool isNoise = byte >= 0x01 && byte <= 0x7F;
+        const std::string kept = removeLeadingNoise(line);
+        EXPECT_EQ(kept, isNoise ? kZhong : line) << byte;
+        removed += kept != line ? 1 : 0;
+    }
+    EXPECT_EQ(removed, 0x7F);
+    for (const std::string& character : testsupport::symbolRowCharacters())
+        EXPECT_EQ(removeLeadingNoise(character + kZhong), character + kZhong) << character;
+}
+
+// At the end of a line the noise is every ASCII character and the full-width space; a stray
+// byte and every other two-byte character stay.
+TEST(NoiseCharacters, TrailingNoiseIsTheAsciiCharactersAndTheFullWidthSpace) {
+    std::vector<std::string> characters = testsupport::symbolRowCharacters();
+    for (int byte = 0x00; byte <= 0xFF; ++byte) characters.emplace_back(1, static_cast<char>(byte));
+    int removed = 0;
+    for (const std::string& character : characters) {
+        const auto first = static_cast<unsigned char>(character[0]);
+        const bool isNoise = character == "\xA1\xA1" || (character.size() == 1 && first <= 0x7F);
+        const std::string line = kZhong + character;
+        const std::string kept = removeTrailingNoise(line);
+        EXPECT_EQ(kept, isNoise ? kZhong : line) << character;
+        EXPECT_EQ(endsInHalfWidth(line), isNoise) << character;
+        removed += kept != line ? 1 : 0;
+    }
+    EXPECT_EQ(removed, 0x80 + 1);  // the 128 ASCII characters, NUL among them, and 　
 }
 
 // Random lines over bytes that make every kind of character and stray byte, judged against

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/engine/noise.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
+#include "support/gbtext.h"
 
 namespace lumetta::engine {
 namespace {
@@ -118,6 +121,59 @@ TEST(RepairPunctuation, DoubledAngleBracketsBecomeBookTitleMarks) {
         {"<<x>>", "\xA1\xB6x\xA1\xB7"},
     };
     expectRepaired(cases);
+}
+
+// The marks that convert after Chinese text, in the order in which they are handled, with
+// their full-width forms.
+struct MarkForm {
+    char mark;
+    std::string fullWidth;
+};
+
+std::vector<MarkForm> convertedMarks() {
+    using testsupport::gb;
+    return {{'.', gb("。")}, {',', gb("，")}, {'?', gb("？")},
+            {'!', gb("！")}, {':', gb("：")}, {';', gb("；")}};
+}
+
+TEST(RepairPunctuation, ConvertsTheMarksOfItsTableAndNoOtherAsciiCharacter) {
+    const std::string zhong = "\xD6\xD0";  // 中
+    const std::string wen = "\xCE\xC4";    // 文
+    std::map<char, std::string> afterChinese = {{'(', testsupport::gb("（")},
+                                                {')', testsupport::gb("）")}};
+    const std::map<char, std::string> afterLatin = afterChinese;  // parentheses convert anywhere
+    for (const MarkForm& form : convertedMarks()) afterChinese.emplace(form.mark, form.fullWidth);
+    ASSERT_EQ(afterChinese.size(), 8u);
+    for (char ascii = '!'; ascii <= '~'; ++ascii) {
+        const std::string mark(1, ascii);
+        const auto chinese = afterChinese.find(ascii);
+        EXPECT_EQ(repairPunctuation(zhong + mark + wen),
+                  zhong + (chinese == afterChinese.end() ? mark : chinese->second) + wen)
+            << "after Chinese text: " << mark;
+        const auto latin = afterLatin.find(ascii);
+        EXPECT_EQ(repairPunctuation("a" + mark + wen),
+                  "a" + (latin == afterLatin.end() ? mark : latin->second) + wen)
+            << "after a letter: " << mark;
+    }
+}
+
+TEST(RepairPunctuation, JudgesTheMarksInTheOrderOfItsTable) {
+    // A mark handled earlier sees a later one in front of it still ASCII and stays; a mark
+    // handled later sees an earlier one in front of it already converted, and converts.
+    const std::string zhong = "\xD6\xD0";  // 中
+    const std::vector<MarkForm> marks = convertedMarks();
+    for (std::size_t earlier = 0; earlier < marks.size(); ++earlier) {
+        for (std::size_t later = earlier + 1; later < marks.size(); ++later) {
+            const MarkForm& first = marks[earlier];
+            const MarkForm& second = marks[later];
+            EXPECT_EQ(repairPunctuation(zhong + second.mark + first.mark),
+                      zhong + second.fullWidth + first.mark)
+                << second.mark << first.mark;
+            EXPECT_EQ(repairPunctuation(zhong + first.mark + second.mark),
+                      zhong + first.fullWidth + second.fullWidth)
+                << first.mark << second.mark;
+        }
+    }
 }
 
 TEST(RepairPunctuation, LeavesHalfWidthTextAlone) {

@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/engine/noise.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
+#include "support/characters.h"
+#include "support/gbtext.h"
 
 namespace lumetta::engine {
 namespace {
@@ -24,6 +28,51 @@ const std::string kClosingSingle = "\xA1\xAF";  // ’
 struct LineCase {
     std::string line, expected;
 };
+
+// Each quote form between Chinese characters, on a fresh pairing: a double form becomes the
+// opening double quote, a single form the opening single quote (it follows Chinese text), and
+// every other character leaves the line and the pairing alone.
+TEST(RepairQuotes, TakesExactlyItsQuoteFormsForQuotes) {
+    using testsupport::gb;
+    const std::string zhong = gb("中");
+    const std::string wen = gb("文");
+    std::map<std::string, std::string> forms = {
+        {"\"", kOpeningDouble},     {gb("“"), kOpeningDouble},  {gb("”"), kOpeningDouble},
+        {gb("＂"), kOpeningDouble}, {"'", kOpeningSingle},      {gb("‘"), kOpeningSingle},
+        {gb("’"), kOpeningSingle},  {gb("＇"), kOpeningSingle},
+    };
+    // The corner quotes are quote forms only where the text is set with them.
+    std::map<std::string, std::string> withCornerForms = forms;
+    withCornerForms.insert({{gb("「"), kOpeningDouble},
+                            {gb("」"), kOpeningDouble},
+                            {gb("『"), kOpeningSingle},
+                            {gb("』"), kOpeningSingle}});
+    ASSERT_EQ(withCornerForms.size(), 12u);
+
+    std::vector<std::string> characters = testsupport::symbolRowCharacters();
+    for (char ascii = '!'; ascii <= '~'; ++ascii) characters.emplace_back(1, ascii);
+    for (const bool cornerForms : {false, true}) {
+        const std::map<std::string, std::string>& quotes = cornerForms ? withCornerForms : forms;
+        std::size_t taken = 0;  // characters handed out as a quote, which moves the pairing
+        for (const std::string& character : characters) {
+            QuoteState state;
+            const std::string repaired = repairQuotes(zhong + character + wen, state, cornerForms);
+            taken += state.nextDouble != kOpeningDouble || state.nextSingle != kOpeningSingle;
+            const auto quote = quotes.find(character);
+            if (quote == quotes.end()) {
+                EXPECT_EQ(repaired, zhong + character + wen) << character << " " << cornerForms;
+                EXPECT_EQ(state.nextDouble, kOpeningDouble) << character << " " << cornerForms;
+                EXPECT_EQ(state.nextSingle, kOpeningSingle) << character << " " << cornerForms;
+                continue;
+            }
+            EXPECT_EQ(repaired, zhong + quote->second + wen) << character << " " << cornerForms;
+            const bool isDouble = quote->second == kOpeningDouble;
+            EXPECT_EQ(state.nextDouble, isDouble ? kClosingDouble : kOpeningDouble) << character;
+            EXPECT_EQ(state.nextSingle, isDouble ? kOpeningSingle : kClosingSingle) << character;
+        }
+        EXPECT_EQ(taken, quotes.size()) << cornerForms;
+    }
+}
 
 TEST(RepairQuotes, DoubleQuotesAlternateAcrossLines) {
     // One state for all lines, as within one run.

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/engine/latinletters.h"
 #include "core/text/bytebuffer.h"
 #include "core/text/gb18030.h"
+#include "support/characters.h"
 #include "support/gbtext.h"
 
 namespace lumetta::engine {
@@ -274,6 +277,80 @@ TEST(RejoinParagraphs, KeepsChapterHeadingsOnLinesOfTheirOwn) {
     EXPECT_EQ(rejoinParagraphs("a\r\n###\r\n" + input, kFull, none, hashes),
               "a\r\n\r\n###\r\n" + kFull + gb("前文，未完") + heading + gb("他来了，又走了。"))
         << "the rule asked is the one given";
+}
+
+// The characters of a GB18030 text, each on its own.
+std::set<std::string> charactersOf(std::string_view text) {
+    std::set<std::string> characters;
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos))
+        characters.emplace(text.substr(pos, text::charLength(text, pos)));
+    return characters;
+}
+
+// Whether the line break after `line` survives rejoining, the line standing after a Chinese
+// character and before another line.
+bool endsParagraph(const std::string& line, const TypesetOptions& options) {
+    const std::string input = kZhong + line + "\r\n" + kWen;
+    const std::string rejoined = rejoinParagraphs(input, "", options);
+    EXPECT_TRUE(rejoined == input || rejoined == kZhong + line + kWen) << line;
+    return rejoined == input;
+}
+
+TEST(RejoinParagraphs, EndsAParagraphAfterEachClosingMarkAndNoOtherCharacter) {
+    // The sixteen closing marks, and the two corner quotes that close with cornerQuotes.
+    const std::set<std::string> closingMarks = charactersOf(gb("。？.?!！}】]>》”':：’"));
+    ASSERT_EQ(closingMarks.size(), 16u);
+    std::set<std::string> withCornerQuotes = closingMarks;
+    withCornerQuotes.merge(charactersOf(gb("」』")));
+
+    // Every ASCII character and every sign of the symbol rows, among them all the marks.
+    std::vector<std::string> candidates = testsupport::symbolRowCharacters();
+    for (char ascii = '!'; ascii <= '~'; ++ascii) candidates.emplace_back(1, ascii);
+    for (const std::string& mark : withCornerQuotes)
+        ASSERT_NE(std::ranges::find(candidates, mark), candidates.end()) << mark;
+
+    TypesetOptions corner;
+    corner.cornerQuotes = true;
+    std::set<std::string> closing;
+    std::set<std::string> closingWithCorner;
+    for (const std::string& character : candidates) {
+        if (endsParagraph(character, TypesetOptions{})) closing.insert(character);
+        if (endsParagraph(character, corner)) closingWithCorner.insert(character);
+    }
+    EXPECT_EQ(closing, closingMarks);
+    EXPECT_EQ(closingWithCorner, withCornerQuotes);
+}
+
+TEST(RejoinParagraphs, ABytePairThatOnlyLooksLikeAClosingMarkJoins) {
+    TypesetOptions corner;
+    corner.cornerQuotes = true;
+    // 啊 B0 A1 in front of a two-byte mark takes its first byte as a trail byte; the second
+    // byte is then a stray byte of its own.
+    for (const std::string& mark : charactersOf(gb("。？！】》”：’」』"))) {
+        ASSERT_EQ(mark.size(), 2u);
+        EXPECT_FALSE(endsParagraph("\xB0" + mark, corner)) << mark;
+    }
+    struct Case {
+        const char* what;
+        std::string line;
+        bool ends;
+    } cases[] = {
+        // GB18030 trail bytes run from 0x40 to 0x7E and 0x80 to 0xFE: "]" and "}" can be one.
+        {"a character whose trail byte is ]", "\xB0]", false},
+        {"a character whose trail byte is }", "\x81}", false},
+        {"a four-byte character, then ]", "\x81\x30\x81\x30]", true},
+        // The other ASCII marks lie below 0x40: no lead byte takes them, so a lead byte in front
+        // of one is a stray byte and the mark a character of its own.
+        {"a stray lead byte, then ?", "\xB0?", true},
+        {"a stray lead byte, then !", "\xB0!", true},
+        {"a stray lead byte, then .", "\xB0.", true},
+        {"a stray lead byte, then >", "\xB0>", true},
+        {"a stray lead byte, then :", "\xB0:", true},
+        {"a stray lead byte, then '", "\xB0'", true},
+        {"the trail byte of 」 after another lead", "\xB0\xB9", false},
+        {"the trail byte of 。 after another lead", "\xB0\xA3", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(endsParagraph(c.line, corner), c.ends) << c.what;
 }
 
 // Random texts over a small alphabet that is rich in line-break corners (lone CR and LF,

@@ -40,6 +40,29 @@ TEST(ExpandDateMacros, FormatsEachField) {
         EXPECT_EQ(expandDateMacros(c.templateText, fixedClock()), c.expected) << c.templateText;
 }
 
+TEST(ExpandDateMacros, KnowsExactlyTheSixMacros) {
+    // Every field differs from the others, so each expansion shows the field it took.
+    const LocalClock early = [] { return LocalTime{2024, 1, 2, 3, 4, 5}; };
+    const LocalClock late = [] { return LocalTime{1999, 12, 31, 23, 59, 58}; };
+    struct Case {
+        std::string macro, early, late;
+    } macros[] = {
+        {"#YYYY", "2024", "1999"}, {"#MM", "01", "12"}, {"#DD", "02", "31"},
+        {"#HH", "03", "23"},       {"#II", "04", "59"}, {"#SS", "05", "58"},
+    };
+    for (const Case& c : macros) {
+        EXPECT_EQ(expandDateMacros("<" + c.macro + ">", early), "<" + c.early + ">") << c.macro;
+        EXPECT_EQ(expandDateMacros("<" + c.macro + ">", late), "<" + c.late + ">") << c.macro;
+    }
+    // Near misses: shorter, lower-case or other letters after "#", and the letters without it.
+    const std::string others[] = {
+        "#YYY", "#YY", "#Y",  "#M",  "#D",  "#H",  "#I",   "#S",  "#yyyy", "#mm",
+        "#dd",  "#hh", "#ii", "#ss", "#Mm", "#mM", "#MI",  "#NN", "#AA",   "#TT",
+        "YYYY", "MM",  "DD",  "HH",  "II",  "SS",  "# MM", "##",  "#",     "＃MM",
+    };
+    for (const std::string& text : others) EXPECT_EQ(expandDateMacros(text, early), text) << text;
+}
+
 TEST(ExpandDateMacros, ReadsTheClockAnewForEachMacro) {
     // The clock is read once per macro in the order year, month, day, hour, minute, second,
     // whatever order the template names them in.

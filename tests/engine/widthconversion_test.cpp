@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
+
+#include "support/characters.h"
+#include "support/gbtext.h"
 
 namespace lumetta::engine {
 namespace {
@@ -39,6 +43,62 @@ TEST(ConvertToFullWidth, MakesEveryAsciiCharacterTwoBytes) {
         {"\xA1\xB0\xBA\xBA\xA1\xB1", "\xA1\xB0\xBA\xBA\xA1\xB1"},  // “汉” stays
     };
     for (const Case& c : cases) EXPECT_EQ(convertToFullWidth(c.line), c.expected) << c.line;
+}
+
+using testsupport::gb;
+
+// convertWidths, the pipeline's form of the two conversions, asked for one of them.
+std::string widthsConverted(const std::string& line, bool toHalfWidth) {
+    std::string out;
+    convertWidths(line, toHalfWidth, !toHalfWidth, out);
+    return out;
+}
+
+TEST(WidthPairs, EachPairConvertsBothWays) {
+    const std::vector<testsupport::WidthPair> pairs = testsupport::widthPairs();
+    ASSERT_EQ(pairs.size(), 95u);  // the space and "!" to "~"
+    for (const auto& [ascii, fullWidth] : pairs) {
+        const std::string half(1, ascii);
+        EXPECT_EQ(convertToFullWidth(half), fullWidth) << half;
+        EXPECT_EQ(widthsConverted(half, false), fullWidth) << half;
+        EXPECT_EQ(convertToHalfWidth(fullWidth), half) << half;
+        EXPECT_EQ(widthsConverted(fullWidth, true), half) << half;
+    }
+}
+
+TEST(WidthPairs, NothingOutsideThePairsAndTheMarksChangesWidth) {
+    // Toward full width: the ASCII characters outside the pairs are the control bytes.
+    for (int byte = 0x00; byte <= 0x7F; ++byte) {
+        if (byte >= 0x20 && byte <= 0x7E) continue;
+        const std::string control(1, static_cast<char>(byte));
+        EXPECT_EQ(convertToFullWidth(control), control) << byte;
+        EXPECT_EQ(widthsConverted(control, false), control) << byte;
+    }
+
+    // Toward half width: the full-width partners and, besides them, the punctuation of the
+    // table: 。 — “ ” ’ ‘. Every other sign of the symbol rows stays.
+    std::map<std::string, std::string> narrowed = {
+        {gb("。"), "."}, {gb("—"), "-"}, {gb("“"), "\""},
+        {gb("”"), "\""}, {gb("’"), "'"}, {gb("‘"), "'"},
+    };
+    for (const auto& [ascii, fullWidth] : testsupport::widthPairs())
+        narrowed.emplace(fullWidth, std::string(1, ascii));
+    ASSERT_EQ(narrowed.size(), 95u + 6u);
+    std::size_t changed = 0;
+    for (const std::string& character : testsupport::symbolRowCharacters()) {
+        const auto entry = narrowed.find(character);
+        const std::string expected = entry == narrowed.end() ? character : entry->second;
+        const std::string converted = convertToHalfWidth(character);
+        EXPECT_EQ(converted, expected) << character;
+        EXPECT_EQ(widthsConverted(character, true), expected) << character;
+        changed += converted != character ? 1 : 0;
+    }
+    EXPECT_EQ(changed, narrowed.size());
+
+    // The neighbours of the full-width block that GB18030 writes in four bytes.
+    const std::string fourByte = gb("｟｠｡･ﾟ￨￮");
+    EXPECT_EQ(convertToHalfWidth(fourByte), fourByte);
+    EXPECT_EQ(widthsConverted(fourByte, true), fourByte);
 }
 
 // The one-walk conversion against the two conversions one after the other, on random lines

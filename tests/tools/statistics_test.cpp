@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/text/textprimitives.h"
 #include "core/text/widthforms.h"
+#include "support/characters.h"
 
 namespace lumetta::tools {
 
@@ -53,6 +56,35 @@ TEST(TextStatistics, CountsEachKindOfCharacter) {
         {"\x80\xD6\xD0\xD6", {4, 1, 0, 1, 1, 1}},  // stray bytes around 中
     };
     for (const Case& c : cases) EXPECT_EQ(countTextStatistics(c.text), c.expected) << c.text;
+}
+
+// Every single character in the class the rule gives it: an ASCII character with a
+// full-width partner (and the TAB) is non-Chinese; a full-width partner is full-width only;
+// every other double-byte character is Chinese and full-width; a byte that no conversion
+// changes counts in the size alone.
+TEST(TextStatistics, CountsEachCharacterInItsClass) {
+    // size, chinese, nonChinese, fullWidth, total, lines
+    const TextStatistics ascii{1, 0, 1, 0, 1, 1};
+    const TextStatistics fullWidthForm{2, 0, 0, 1, 0, 1};
+    const TextStatistics chinese{2, 1, 0, 1, 1, 1};
+    const TextStatistics sizeOnly{1, 0, 0, 0, 0, 1};
+
+    std::set<std::string> fullWidthForms;
+    for (const auto& pair : testsupport::widthPairs()) fullWidthForms.insert(pair.fullWidth);
+    ASSERT_EQ(fullWidthForms.size(), 95u);
+    for (int byte = 0x00; byte <= 0xFF; ++byte) {
+        const bool widens = (byte >= 0x20 && byte <= 0x7E) || byte == '\t';
+        EXPECT_EQ(countTextStatistics(std::string(1, static_cast<char>(byte))),
+                  widens ? ascii : sizeOnly)
+            << byte;
+    }
+    std::vector<std::string> doubleByte = testsupport::symbolRowCharacters();
+    doubleByte.insert(doubleByte.end(), {"\xD6\xD0", "\x9D\x68", "\xD5\x66", "\xA8\x44"});
+    for (const std::string& character : doubleByte) {
+        EXPECT_EQ(countTextStatistics(character),
+                  fullWidthForms.contains(character) ? fullWidthForm : chinese)
+            << character;
+    }
 }
 
 // The counts as the byte-length formulas define them, on the converted texts themselves.

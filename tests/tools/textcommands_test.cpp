@@ -119,6 +119,33 @@ TEST(RemoveBlankLines, CollapsesTheSixBlankLineForms) {
     for (const Case& c : cases) EXPECT_EQ(removeBlankLines(c.text), c.expected) << c.text;
 }
 
+TEST(RemoveBlankLines, TakesExactlyTheSixFormsForBlankLines) {
+    const std::string blank[] = {"", " ", "  ", "    ", "\xA1\xA1", "\xA1\xA1\xA1\xA1"};
+    for (const std::string& line : blank)
+        EXPECT_EQ(removeBlankLines("a\r\n" + line + "\r\nb"), "a\r\nb") << "[" << line << "]";
+    // Lines of other spaces, or of one more or one fewer than a form has, are text.
+    const std::string notBlank[] = {
+        "   ",
+        "     ",
+        "      ",
+        "        ",
+        "\xA1\xA1\xA1\xA1\xA1\xA1",
+        "\t",
+        " \xA1\xA1",
+        "\xA1\xA1 ",
+        "\xA1",
+        "\xA1\xA1\xA1",
+        "\xA3\xA0",
+        "\r",
+        "\n",
+        std::string(1, '\0'),
+    };
+    for (const std::string& line : notBlank) {
+        const std::string text = "a\r\n" + line + "\r\nb";
+        EXPECT_EQ(removeBlankLines(text), text) << "[" << line << "]";
+    }
+}
+
 TEST(RemoveHalfWidthSpaces, DeletesAsciiSpacesOnly) {
     struct Case {
         std::string text, expected;
