@@ -172,7 +172,7 @@ mutant_list() {
 +         buffer.append(text::kCrLf);
 +         buffer.append(expandDateMacros(options.tailSignature, clock));
 
-== typeset-blank-lines-dropped-without-fix-line-breaks | src/core/engine/typeset.cpp
+== typeset-blank-lines-dropped-without-fix-line-breaks | src/core/engine/linearranger.cpp
 - if (!blank || !m_options.fixLineBreaks) {
 + if (!blank) {
 
@@ -188,6 +188,31 @@ mutant_list() {
 == chapter-heading-length-moved | src/core/engine/chapterheadings.cpp
 - if (charCountUpTo(line, kMaxHeadingChars) > kMaxHeadingChars) return false;
 + if (charCountUpTo(line, kMaxHeadingChars) >= kMaxHeadingChars) return false;
+
+== ranges-double-quote-mended-without-flipping-the-state | src/core/engine/quotes.cpp
+- end.nextDouble =
+-         std::string(end.nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble);
++ (void)end;
+
+== ranges-single-quote-state-not-compared | src/core/engine/typeset.cpp
+- run.start.quotes.nextSingle != actual.quotes.nextSingle);
++ false);
+
+== ranges-mended-in-place-despite-stray-bytes | src/core/engine/typeset.cpp
+- text::holdsOnlyWholeCharacters(run.lines);
++ true;
+
+== ranges-heading-state-not-compared | src/core/engine/typeset.cpp
+- m_options.keepChapterHeadings && run.start.afterText != actual.afterText;
++ false;
+
+== ranges-cut-after-the-line-break | src/core/parallel/lineranges.cpp
+- start = end + kCrLf.size();
+-     }
+-     ranges.push_back(text.substr(start));
++ start = end + kCrLf.size() + 1;
++     }
++     ranges.push_back(text.substr(start));
 
 # --- Configuration file, batch and undo --------------------------------------------------------
 
