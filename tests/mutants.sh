@@ -189,18 +189,22 @@ mutant_list() {
 - if (charCountUpTo(line, kMaxHeadingChars) > kMaxHeadingChars) return false;
 + if (charCountUpTo(line, kMaxHeadingChars) >= kMaxHeadingChars) return false;
 
-== ranges-double-quote-mended-without-flipping-the-state | src/core/engine/quotes.cpp
-- end.nextDouble =
--         std::string(end.nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble);
-+ (void)end;
+== ranges-double-quote-mended-without-flipping-the-end-state | src/core/engine/quotes.cpp
+- for (QuoteState* state : {&start, &end})
++ for (QuoteState* state : {&start})
+
+== ranges-odd-double-quotes-not-counted | src/core/engine/typeset.cpp
+- if (start.nextDouble != end.nextDouble)
++ if (false)
+~ a range mended from a wrong count starts from a state that the check in order then finds wrong, and is arranged again: only the speed changes
 
 == ranges-single-quote-state-not-compared | src/core/engine/typeset.cpp
 - run.start.quotes.nextSingle != actual.quotes.nextSingle);
 + false);
 
 == ranges-mended-in-place-despite-stray-bytes | src/core/engine/typeset.cpp
-- text::holdsOnlyWholeCharacters(run.lines);
-+ true;
+- if (!text::holdsOnlyWholeCharacters(run.lines)) return;
++ if (false) return;
 
 == ranges-heading-state-not-compared | src/core/engine/typeset.cpp
 - m_options.keepChapterHeadings && run.start.afterText != actual.afterText;

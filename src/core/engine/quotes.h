@@ -17,9 +17,11 @@ QuoteState openingQuotes();
 
 // Mends `text`, lines of whole characters whose quotes were repaired from the other double
 // quote than the one due (and then set in corner quotes if `cornerQuotes`): every double quote
-// handed out becomes the other one of its pair, and `end`, the state after those lines, flips
-// its double quote. Every double quote in such lines was handed out, and the single quotes do
-// not depend on them. With stray bytes, where a quote was found is not told by the result.
-void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes, QuoteState& end);
+// handed out becomes the other one of its pair, and `start` and `end`, the states before and
+// after those lines, flip their double quote. Every double quote in such lines was handed out,
+// and the single quotes do not depend on them. With stray bytes, where a quote was found is
+// not told by the result.
+void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes, QuoteState& start,
+                                 QuoteState& end);
 
 }  // namespace lumetta::engine

@@ -170,6 +170,7 @@ private:
             arrangeRange(runs[k], sourceNormalised, k == 0 ? m_progress : silent);
         });
 
+        mendDoubleQuotes(runs);
         text::ByteBuffer result = std::move(runs.front().out);
         for (std::size_t k = 1; k < runs.size(); ++k) {
             RangeRun& run = runs[k];
@@ -207,12 +208,38 @@ private:
         return guess;
     }
 
-    // Makes `run` what arranging it from `actual`, the state its previous range ends in, gives.
-    // Only the quote pairing and the heading's blank line depend on the state. A range that
-    // started from the other double quote differs only in that every double quote it handed
-    // out is the other one of its pair, unless a user's heading rule looks at them; those are
-    // known by their place only in whole characters, so a range with stray bytes is arranged
-    // again instead.
+    // How many double quotes a range hands out does not depend on the one it starts from, so
+    // the one due at each range is known once all are arranged. A range that started from the
+    // other one differs only in that every double quote it handed out is the other one of its
+    // pair, unless a user's heading rule looks at them: those ranges are mended side by side.
+    // Only in whole characters are the quotes known by their place in the result; a range with
+    // stray bytes is left to be arranged again.
+    void mendDoubleQuotes(std::vector<RangeRun>& runs) const {
+        if (!m_options.fixQuotes ||
+            (m_options.keepChapterHeadings && !m_isHeading.usesBuiltInRule()))
+            return;
+        std::vector<RangeRun*> wrong;
+        std::string due = runs.front().end.quotes.nextDouble;
+        for (std::size_t k = 1; k < runs.size(); ++k) {
+            const QuoteState& start = runs[k].start.quotes;
+            const QuoteState& end = runs[k].end.quotes;
+            if (start.nextDouble != due) wrong.push_back(&runs[k]);
+            // An odd number handed out leaves the other one due.
+            if (start.nextDouble != end.nextDouble)
+                due = due == start.nextDouble ? end.nextDouble : start.nextDouble;
+        }
+        parallel::runTasks(wrong.size(), m_state.concurrency.threads, [&](std::size_t i) {
+            RangeRun& run = *wrong[i];
+            if (!text::holdsOnlyWholeCharacters(run.lines)) return;
+            std::string text = run.out.take();
+            pairDoubleQuotesTheOtherWay(text, m_options.cornerQuotes, run.start.quotes,
+                                        run.end.quotes);
+            run.out.set(std::move(text));
+        });
+    }
+
+    // Makes `run` what arranging it from `actual`, the state its previous range ends in, gives:
+    // the quote pairing and the heading's blank line are all that depend on the state.
     void reconcile(RangeRun& run, const LineState& actual, bool sourceNormalised) {
         const bool quotesDiffer =
             m_options.fixQuotes && (run.start.quotes.nextDouble != actual.quotes.nextDouble ||
@@ -220,16 +247,6 @@ private:
         const bool headingDiffers =
             m_options.keepChapterHeadings && run.start.afterText != actual.afterText;
         if (!quotesDiffer && !headingDiffers) return;
-        const bool onlyDoubleQuoteDiffers =
-            !headingDiffers && run.start.quotes.nextSingle == actual.quotes.nextSingle &&
-            (!m_options.keepChapterHeadings || m_isHeading.usesBuiltInRule()) &&
-            text::holdsOnlyWholeCharacters(run.lines);
-        if (onlyDoubleQuoteDiffers) {
-            std::string text = run.out.take();
-            pairDoubleQuotesTheOtherWay(text, m_options.cornerQuotes, run.end.quotes);
-            run.out.set(std::move(text));
-            return;
-        }
         run.start = actual;
         run.out.clear();
         SilentProgress silent;
