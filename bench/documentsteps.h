@@ -8,7 +8,6 @@
 #include <QObject>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 #include "app/document/document.h"
 #include "app/shell/mainwindow.h"
@@ -16,22 +15,16 @@
 
 namespace lumetta::bench {
 
-struct StepTimes {
-    qint64 wallMs = 0;
-    qint64 longestStallMs = 0;
-};
-
 // Runs `start` from the event loop and waits until the document is idle again.
 template <typename Start>
 StepTimes timeDocumentStep(app::MainWindow& window, Start start) {
     bool started = false;
-    const auto [wallMs, stallMs] = timeWithStalls(
+    return timeWithStalls(
         [&] {
             start();
             started = true;
         },
         [&] { return started && !window.document()->busy(); });
-    return {wallMs, stallMs};
 }
 
 inline StepTimes openFile(app::MainWindow& window, const QString& path) {

@@ -26,8 +26,9 @@
 namespace {
 
 void report(const char* step, const lumetta::bench::StepTimes& times) {
-    std::printf("%-8s %7lld ms wall; longest event-loop stall %4lld ms\n", step,
-                static_cast<long long>(times.wallMs), static_cast<long long>(times.longestStallMs));
+    std::printf("%-8s %7lld ms wall; longest event-loop stall %4lld ms, ended %lld ms in\n", step,
+                static_cast<long long>(times.wallMs), static_cast<long long>(times.longestStallMs),
+                static_cast<long long>(times.longestStallEndedMs));
 }
 
 // Lets the window lay out and paint what a step left: that belongs to no step.
@@ -68,7 +69,7 @@ int main(int argc, char* argv[]) {
     bool runFinished = false;
     QObject::connect(&window, &app::MainWindow::typesetRunFinished,
                      [&runFinished] { runFinished = true; });
-    const auto [runMs, runStall] = bench::timeWithStalls(
+    const bench::StepTimes run = bench::timeWithStalls(
         [&window] {
             if (!window.startTypesetRun()) {
                 std::fprintf(stderr, "the run was declined\n");
@@ -84,13 +85,13 @@ int main(int argc, char* argv[]) {
     const bench::StepTimes save = bench::saveFile(window);
 
     report("open", open);
-    report("typeset", {runMs, runStall});
+    report("typeset", run);
     std::printf("         window says \"%s\"; progress bar showed %lld distinct values\n",
                 windowSays.toUtf8().constData(), static_cast<long long>(progressSeen.size()));
     report("undo", undo);
     report("save", save);
     std::printf("longest stall of all: %lld ms\n",
-                static_cast<long long>(std::max(
-                    {open.longestStallMs, runStall, undo.longestStallMs, save.longestStallMs})));
+                static_cast<long long>(std::max({open.longestStallMs, run.longestStallMs,
+                                                 undo.longestStallMs, save.longestStallMs})));
     return 0;
 }
