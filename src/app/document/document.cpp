@@ -120,7 +120,9 @@ void Document::record(bool large, std::function<document::TextEdit()> makeEdit,
             if (large) emit statusMessage(QStringLiteral("就绪"));
             m_byteLength += change;
             emit byteLengthChanged(m_byteLength);
-            if (!m_filePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
+            // Shown once: telling the window again drew the mark anew on every keystroke.
+            if (!m_modifiedMark && !m_filePath.isEmpty() && !m_loadingSuppressed)
+                showModifiedMark(true);
             tellUndoAvailability();
             then();
         });

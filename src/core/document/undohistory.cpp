@@ -70,10 +70,19 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
         return;
     }
 
-    // The text below the new one: T[P] when the text was that slot, else the empty T[1].
-    std::u16string below = m_textIsSlot ? m_text : std::u16string();
     const bool wasSlot = m_textIsSlot;
     applyEdit(m_text, change);
+    // The text below the new one: T[P] when the text was that slot, else the empty T[1]. Built
+    // only where a slot must be measured against it: a copy of the whole text per keystroke
+    // cost more than everything else a keystroke does.
+    const auto textBelow = [this, wasSlot, &change] {
+        std::u16string below;
+        if (wasSlot) {
+            below = m_text;
+            applyEdit(below, inverseOf(change));
+        }
+        return below;
+    };
 
     if (m_position == 0) {
         m_position = 2;
@@ -83,7 +92,7 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
             const int k = ++m_position;
             if (slotWritten(k + 1)) {
                 // T[k+1] was made from the old T[k]; keep it, as an edit from the new one.
-                std::u16string above = below;
+                std::u16string above = textBelow();
                 if (slotWritten(k)) applyEdit(above, m_slots[k].fromBelow);
                 applyEdit(above, m_slots[k + 1].fromBelow);
                 m_slots[k + 1].fromBelow = differenceBetween(m_text, above);
@@ -92,6 +101,7 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
         } else {
             // The last slot: it takes the new text, measured from the slot below it.
             TextEdit& top = m_slots[m_position].fromBelow;
+            std::u16string below = textBelow();
             applyEdit(below, inverseOf(top));
             top = differenceBetween(below, m_text);
         }
