@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "app/document/plaintext.h"
 #include "app/document/textfile.h"
 #include "app/shell/backgroundwork.h"
 #include "app/shell/editor.h"
@@ -32,6 +33,12 @@ Document::Document(Editor* editor, QObject* parent) : QObject(parent), m_editor(
 
 Document::~Document() {
     m_background.waitForFinished();
+}
+
+QString Document::plainText(qsizetype charCount) const {
+    std::u16string_view text = m_history.text();
+    if (charCount >= 0) text = text.substr(0, static_cast<std::size_t>(charCount));
+    return plainTextOf(text);
 }
 
 void Document::setState(State state) {
@@ -230,7 +237,7 @@ void Document::startNew() {
 
 Document::SaveResult Document::save(const QString& path) {
     if (declineWhileBusy()) return SaveResult::Failed;  // half a text must never be saved
-    const QString text = m_editor->toPlainText();
+    const QString text = plainText();
     const bool large = text.size() * 2 >= kLargeFile;
     setState(State::Saving);
     if (large) emit statusMessage(QStringLiteral("正在保存文件……"));

@@ -46,6 +46,11 @@ public:
     const document::UndoHistory& undoHistory() const { return m_history; }
     bool modifiedMarkShown() const { return m_modifiedMark; }
     qint64 byteLength() const { return m_byteLength; }  // in GB18030 bytes with CR LF
+    // The editor's text as its toPlainText gives it, or its first `charCount` characters, from
+    // the copy the history keeps in step with every change: the editor's own walk of 100 MB
+    // stalled the window for over half a second. Only while idle: meanwhile the copy may be
+    // behind the editor or changing on a thread.
+    QString plainText(qsizetype charCount = -1) const;
 
     // Replaces the editor's whole text as one change; `done` runs once it is in and recorded.
     // While busy the text waits and follows what goes on, in the order asked.

@@ -1,0 +1,15 @@
+#pragma once
+// The editor's plain text made from the text the document holds, without asking the editor:
+// its own toPlainText walked the whole document and took over half a second for 50 million
+// characters.
+
+#include <QString>
+#include <string_view>
+
+namespace lumetta::app {
+
+// `held` as the editor's toPlainText gives it: a no-break space becomes a space, a line or
+// paragraph separator (and the frame marks the editor keeps) a line feed.
+QString plainTextOf(std::u16string_view held);
+
+}  // namespace lumetta::app
