@@ -261,41 +261,61 @@ Document::SaveResult Document::save(const QString& path) {
 
 void Document::undo() {
     if (busy()) return;
-    if (auto step = m_history.undo()) applyHistoryStep(std::move(*step));
-    tellUndoAvailability();
+    if (m_history.undoLength() >= kLongEdit)
+        applyLongHistoryStep([this] { return *m_history.undo(); });  // a length means a step
+    else if (auto step = m_history.undo())
+        applyHistoryStep(std::move(*step));
 }
 
 void Document::redo() {
     if (busy()) return;
-    applyHistoryStep(m_history.redo());
-    tellUndoAvailability();
+    if (m_history.redoLength() >= kLongEdit)
+        applyLongHistoryStep([this] { return m_history.redo(); });
+    else
+        applyHistoryStep(m_history.redo());
 }
 
 void Document::applyHistoryStep(document::UndoHistory::Step step) {
-    // The edit of a long change is shared along, never copied: it holds the whole text twice.
-    auto edit = std::make_shared<document::TextEdit>(std::move(step.edit));
-    const auto takeEdit = [edit] { return std::move(*edit); };
-    const auto then = [this, caret = step.caret] {
-        setCaret(caret);
-        finish({});
+    setState(State::Filling);
+    m_editor->replaceQuietly(static_cast<int>(step.edit.position),
+                             static_cast<int>(step.edit.removed.size()),
+                             fromU16(step.edit.inserted));
+    record(
+        false, [edit = std::move(step.edit)] { return edit; },
+        [this, caret = step.caret] {
+            setCaret(caret);
+            finish({});
+        });
+}
+
+void Document::applyLongHistoryStep(std::function<document::UndoHistory::Step()> makeStep) {
+    // The step of a typeset run holds the whole text twice: it is made, applied to a copy of
+    // the text and turned into the editor's text on a thread, and shared along, never copied.
+    struct Target {
+        QString text;
+        std::shared_ptr<document::TextEdit> edit;
+        long caret = 0;
     };
     setState(State::Filling);
-    if (edit->removed.size() + edit->inserted.size() < kLongEdit) {
-        m_editor->replaceQuietly(static_cast<int>(edit->position),
-                                 static_cast<int>(edit->removed.size()), fromU16(edit->inserted));
-        record(false, takeEdit, then);
-        return;
-    }
     run(
         true,
-        [this, edit] {
+        [this, makeStep = std::move(makeStep)] {
+            document::UndoHistory::Step step = makeStep();
             std::u16string text = m_history.text();
-            document::applyEdit(text, *edit);
-            return fromU16(text);
+            document::applyEdit(text, step.edit);
+            return Target{fromU16(text), std::make_shared<document::TextEdit>(std::move(step.edit)),
+                          step.caret};
         },
-        [this, takeEdit, then](const QString& target) {
-            m_editor->replaceTextInSteps(target,
-                                         [this, takeEdit, then] { record(true, takeEdit, then); });
+        [this](const Target& target) {
+            m_editor->replaceTextInSteps(target.text,
+                                         [this, edit = target.edit, caret = target.caret] {
+                                             record(
+                                                 true, [edit] { return std::move(*edit); },
+                                                 [this, caret] {
+                                                     setCaret(caret);
+                                                     finish({});
+                                                 });
+                                         });
         });
 }
 

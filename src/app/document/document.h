@@ -109,7 +109,10 @@ private:
     // the edit; for a `large` one that is done on a thread of its own too.
     void record(bool large, std::function<document::TextEdit()> makeEdit,
                 std::function<void()> then);
+    // Applies an undo or redo step to the editor and records it. A long one is made by
+    // `makeStep` on a thread, as its edit copies whole texts, and fills the editor in steps.
     void applyHistoryStep(document::UndoHistory::Step step);
+    void applyLongHistoryStep(std::function<document::UndoHistory::Step()> makeStep);
     void setCaret(long caret);
     void showModifiedMark(bool shown);
     void tellUndoAvailability();
