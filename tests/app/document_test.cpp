@@ -241,6 +241,13 @@ void DocumentTest::heldTextFollowsTheEditor() {
         {"replaced by a short text", [&] { document.setText(QStringLiteral("短\u00A0")); }},
         {"the long text undone", [&] { document.undo(); }},
         {"the short text redone", [&] { document.redo(); }},
+        {"every kind of line break set",
+         [&] { document.setText(QString::fromUtf16(u"a\r\nb\rc\u2029d\n\r\ne\uFDD0f")); }},
+        {"typed after them",
+         [&] {
+             moveCaret(7);
+             type(QStringLiteral("g"));
+         }},
         {"a new document", [&] { document.startNew(); }},
     };
     QString before = editor.toPlainText();

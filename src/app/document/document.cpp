@@ -102,7 +102,8 @@ void Document::replaceText(const QString& text, std::function<void()> then) {
         record(
             large,
             [this, text] {
-                return document::TextEdit{0, m_history.text(), toU16(text)};
+                // Not the text as given: the editor makes a CR LF one paragraph break.
+                return document::TextEdit{0, m_history.text(), heldTextOf(text)};
             },
             then);
     });

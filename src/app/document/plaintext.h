@@ -4,9 +4,15 @@
 // characters.
 
 #include <QString>
+#include <QStringView>
+#include <string>
 #include <string_view>
 
 namespace lumetta::app {
+
+// `text` as the editor keeps it once it is put in: every kind of paragraph break (CR LF, CR,
+// the paragraph separator, the frame marks) one line feed, as a typed break is recorded.
+std::u16string heldTextOf(QStringView text);
 
 // `held` as the editor's toPlainText gives it: a no-break space becomes a space, a line or
 // paragraph separator (and the frame marks the editor keeps) a line feed.
