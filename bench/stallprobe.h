@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <utility>
 
 namespace lumetta::bench {
 
@@ -44,10 +43,16 @@ private:
     qint64 m_longestEndedAt = 0;
 };
 
-// Runs `work` from the event loop and turns the loop until `finished()` says so: the time
-// taken and the longest stall meanwhile, in milliseconds.
+// What a step cost the event loop, in milliseconds.
+struct StepTimes {
+    qint64 wallMs = 0;
+    qint64 longestStallMs = 0;
+    qint64 longestStallEndedMs = 0;  // after the step began: which part of it stalled
+};
+
+// Runs `work` from the event loop and turns the loop until `finished()` says so.
 template <typename Work, typename Finished>
-std::pair<qint64, qint64> timeWithStalls(Work work, Finished finished) {
+StepTimes timeWithStalls(Work work, Finished finished) {
     QElapsedTimer total;
     StallProbe probe;
     total.start();
@@ -55,7 +60,7 @@ std::pair<qint64, qint64> timeWithStalls(Work work, Finished finished) {
     QTimer::singleShot(0, work);
     while (!finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 longest = probe.stop();
-    return {total.elapsed(), longest};
+    return {total.elapsed(), longest, probe.longestEndedAt()};
 }
 
 }  // namespace lumetta::bench

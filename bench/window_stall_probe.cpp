@@ -1,77 +1,97 @@
-// Typesets a generated web-copy text of N MiB in the real main window and reports how long the
-// event loop stalled at worst while the run went on (a 10 ms timer measures the gaps between
-// its ticks), how often the progress bar moved, and the time the window reports; then undoes
-// the run and reports the same for the undo. Speed is reported, never asserted.
+// The real main window with a generated web-copy text of N MiB: opens it from a file,
+// typesets it, undoes the run and saves the text, and reports for each step the time it took
+// and how long the event loop stalled at worst meanwhile (a 10 ms timer measures the gaps
+// between its ticks); for the run also how often the progress bar moved and the time the
+// window reports. Speed is reported, never asserted.
 //
 //   window_stall_probe [MIB]          (default 20; needs a display or QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProgressBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/shell/editor.h"
-#include "app/shell/enginetext.h"
+#include "app/document/document.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/statusbar.h"
+#include "documentsteps.h"
 #include "stallprobe.h"
 #include "webcopygenerator.h"
 
+namespace {
+
+void report(const char* step, const lumetta::bench::StepTimes& times) {
+    std::printf("%-8s %7lld ms wall; longest event-loop stall %4lld ms, ended %lld ms in\n", step,
+                static_cast<long long>(times.wallMs), static_cast<long long>(times.longestStallMs),
+                static_cast<long long>(times.longestStallEndedMs));
+}
+
+// Lets the window lay out and paint what a step left: that belongs to no step.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    using namespace lumetta;
     QApplication application(argc, argv);
     const int mebibytes = argc > 1 ? std::atoi(argv[1]) : 20;
-    QTemporaryDir configFolder;
-    qputenv("LUMETTA_CONFIG", configFolder.filePath(QStringLiteral("config.ini")).toLocal8Bit());
+    QTemporaryDir folder;
+    qputenv("LUMETTA_CONFIG", folder.filePath(QStringLiteral("config.ini")).toLocal8Bit());
 
-    lumetta::app::MainWindow window;
+    app::MainWindow window;
     window.startUp({});
-    const std::string text = lumetta::bench::generateWebCopy(std::size_t(mebibytes) << 20);
+    const QString file = folder.filePath(QStringLiteral("web.txt"));
+    {
+        const std::string text = bench::generateWebCopy(std::size_t(mebibytes) << 20);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    std::printf("%d MiB of web copy\n", mebibytes);
+    const bench::StepTimes open = bench::openFile(window, file);
+    settle();
 
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop filled;
-    window.setEditorText(lumetta::app::fromEngineText(text), [&filled] { filled.quit(); });
-    if (window.editor()->filling()) filled.exec();
-    const qint64 loadMs = clock.elapsed();
-
-    // Let the window lay out and paint the new text first: that belongs to loading it.
-    QEventLoop settle;
-    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
-    settle.exec();
-
-    lumetta::bench::StallProbe probe;
     QSet<int> progressSeen;
     QObject::connect(window.progressBar(), &QProgressBar::valueChanged,
                      [&progressSeen](int value) { progressSeen.insert(value); });
-    QObject::connect(&window, &lumetta::app::MainWindow::typesetRunFinished, &application,
-                     &QApplication::quit);
-    clock.restart();
-    probe.start();
-    QTimer::singleShot(0, &window, [&window] { window.startTypesetRun(); });
-    application.exec();
-    const qint64 longestStall = probe.stop();
-    std::printf("the longest stall ended %lld ms after the start\n",
-                (long long)probe.longestEndedAt());
-    std::printf("%d MiB: editor filled in %lld ms (outside the run)\n", mebibytes,
-                static_cast<long long>(loadMs));
-    std::printf(
-        "run: %lld ms wall, window says \"%s\"; longest event-loop stall %lld ms; "
-        "progress bar showed %lld distinct values\n",
-        static_cast<long long>(clock.elapsed()), window.statusPanel()->text(1).toUtf8().constData(),
-        static_cast<long long>(longestStall), static_cast<long long>(progressSeen.size()));
-
-    bool undoStarted = false;
-    const auto [undoMs, undoStall] = lumetta::bench::timeWithStalls(
-        [&] {
-            window.undo();
-            undoStarted = true;
+    bool runFinished = false;
+    QObject::connect(&window, &app::MainWindow::typesetRunFinished,
+                     [&runFinished] { runFinished = true; });
+    const bench::StepTimes run = bench::timeWithStalls(
+        [&window] {
+            if (!window.startTypesetRun()) {
+                std::fprintf(stderr, "the run was declined\n");
+                std::exit(1);
+            }
         },
-        [&] { return undoStarted && !window.editor()->filling(); });
-    std::printf("undo of the run: %lld ms wall; longest event-loop stall %lld ms\n",
-                static_cast<long long>(undoMs), static_cast<long long>(undoStall));
+        [&runFinished] { return runFinished; });
+    const QString windowSays = window.statusPanel()->text(1);
+    settle();
+
+    const bench::StepTimes undo = bench::timeDocumentStep(window, [&window] { window.undo(); });
+    settle();
+    const bench::StepTimes save = bench::saveFile(window);
+
+    report("open", open);
+    report("typeset", run);
+    std::printf("         window says \"%s\"; progress bar showed %lld distinct values\n",
+                windowSays.toUtf8().constData(), static_cast<long long>(progressSeen.size()));
+    report("undo", undo);
+    report("save", save);
+    std::printf("longest stall of all: %lld ms\n",
+                static_cast<long long>(std::max({open.longestStallMs, run.longestStallMs,
+                                                 undo.longestStallMs, save.longestStallMs})));
     return 0;
 }

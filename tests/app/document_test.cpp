@@ -1,6 +1,8 @@
 #include "app/document/document.h"
 
 #include <QtTest>
+#include <functional>
+#include <vector>
 
 #include "app/shell/editor.h"
 #include "filesizelimit.h"
@@ -43,6 +45,7 @@ private slots:
     void failedSaveKeepsTheFileAndTheText();
     void textsAskedForMeanwhileFollowInOrder();
     void undoAndRedoOfALongChange();
+    void heldTextFollowsTheEditor();
     void closingWaitsForALongSave_data();
     void closingWaitsForALongSave();
 
@@ -190,6 +193,73 @@ void DocumentTest::undoAndRedoOfALongChange() {
     QCOMPARE(m_editor->toPlainText(), QStringLiteral("短"));
     QCOMPARE(document.byteLength(), qint64(2));
     QCOMPARE(document.undoHistory().position(), slot);
+}
+
+// The text the document hands out instead of asking the editor equals what the editor would
+// give, after each kind of change, short and long, and undoing and redoing them.
+void DocumentTest::heldTextFollowsTheEditor() {
+    Document& document = *m_document;
+    Editor& editor = *m_editor;
+    const auto moveCaret = [&editor](int position, int anchor = -1) {
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(anchor < 0 ? position : anchor);
+        if (anchor >= 0) cursor.setPosition(position, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+    };
+    // Typing any text, as an input method's keys give it.
+    const auto type = [&editor](const QString& text) {
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"typed", [&] { type(QStringLiteral("ab中文")); }},
+        {"line breaks typed",
+         [&] {
+             QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+             QTest::keyClick(&editor, Qt::Key_Return);
+             type(QStringLiteral("cd"));
+         }},
+        // The editor gives these as spaces and line feeds, though it keeps them.
+        {"no-break spaces and separators pasted",
+         [&] {
+             editor.insertPlainText(QString::fromUtf16(u"x\u00A0y\u2028z\u2029w\r\nv\u00A0\u00A0"));
+         }},
+        {"a selection deleted",
+         [&] {
+             moveCaret(1, 4);
+             QTest::keyClick(&editor, Qt::Key_Backspace);
+         }},
+        {"undone", [&] { document.undo(); }},
+        {"redone", [&] { document.redo(); }},
+        {"a long text set", [&] { document.setText(longText('g') + QChar(0x2028)); }},
+        {"typed into the long text",
+         [&] {
+             moveCaret(1000);
+             type(QStringLiteral("e\u00A0f"));
+         }},
+        {"replaced by a short text", [&] { document.setText(QStringLiteral("短\u00A0")); }},
+        {"the long text undone", [&] { document.undo(); }},
+        {"the short text redone", [&] { document.redo(); }},
+        {"every kind of line break set",
+         [&] { document.setText(QString::fromUtf16(u"a\r\nb\rc\u2029d\n\r\ne\uFDD0f")); }},
+        {"typed after them",
+         [&] {
+             moveCaret(7);
+             type(QStringLiteral("g"));
+         }},
+        {"a new document", [&] { document.startNew(); }},
+    };
+    QString before = editor.toPlainText();
+    for (const auto& [name, step] : steps) {
+        step();
+        waitUntilIdle(document);
+        const QString shown = editor.toPlainText();
+        QVERIFY2(shown != before, name);  // each step changes the text
+        before = shown;
+        QVERIFY2(document.plainText() == shown, name);
+        QVERIFY2(document.plainText(3) == shown.left(3), name);
+    }
 }
 
 void DocumentTest::closingWaitsForALongSave_data() {

@@ -198,9 +198,14 @@ TEST(UndoHistory, EqualsTheLiteralRulesOnRandomSequences) {
                 }
                 case 3: {
                     const auto expected = literal.undo();
+                    const std::size_t length = history.undoLength();
                     const auto step = history.undo();
                     ASSERT_EQ(step.has_value(), expected.has_value());
-                    if (!step) break;
+                    if (!step) {
+                        ASSERT_EQ(length, 0u);
+                        break;
+                    }
+                    ASSERT_EQ(length, step->edit.removed.size() + step->edit.inserted.size());
                     applyEdit(text, step->edit);
                     ASSERT_EQ(text, expected->first);
                     history.contentChanged(step->edit, caret);
@@ -211,7 +216,10 @@ TEST(UndoHistory, EqualsTheLiteralRulesOnRandomSequences) {
                 }
                 case 4: {
                     const auto expected = literal.redo();
+                    const std::size_t length = history.redoLength();
                     const UndoHistory::Step step = history.redo();
+                    // Never less than the edit, so that a long one is known before it is made.
+                    ASSERT_GE(length, step.edit.removed.size() + step.edit.inserted.size());
                     applyEdit(text, step.edit);
                     ASSERT_EQ(text, expected.first);
                     history.contentChanged(step.edit, caret);

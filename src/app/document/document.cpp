@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "app/document/plaintext.h"
 #include "app/document/textfile.h"
 #include "app/shell/backgroundwork.h"
 #include "app/shell/editor.h"
@@ -32,6 +33,12 @@ Document::Document(Editor* editor, QObject* parent) : QObject(parent), m_editor(
 
 Document::~Document() {
     m_background.waitForFinished();
+}
+
+QString Document::plainText(qsizetype charCount) const {
+    std::u16string_view text = m_history.text();
+    if (charCount >= 0) text = text.substr(0, static_cast<std::size_t>(charCount));
+    return plainTextOf(text);
 }
 
 void Document::setState(State state) {
@@ -95,7 +102,8 @@ void Document::replaceText(const QString& text, std::function<void()> then) {
         record(
             large,
             [this, text] {
-                return document::TextEdit{0, m_history.text(), toU16(text)};
+                // Not the text as given: the editor makes a CR LF one paragraph break.
+                return document::TextEdit{0, m_history.text(), heldTextOf(text)};
             },
             then);
     });
@@ -120,7 +128,9 @@ void Document::record(bool large, std::function<document::TextEdit()> makeEdit,
             if (large) emit statusMessage(QStringLiteral("就绪"));
             m_byteLength += change;
             emit byteLengthChanged(m_byteLength);
-            if (!m_filePath.isEmpty() && !m_loadingSuppressed) showModifiedMark(true);
+            // Shown once: telling the window again drew the mark anew on every keystroke.
+            if (!m_modifiedMark && !m_filePath.isEmpty() && !m_loadingSuppressed)
+                showModifiedMark(true);
             tellUndoAvailability();
             then();
         });
@@ -228,7 +238,7 @@ void Document::startNew() {
 
 Document::SaveResult Document::save(const QString& path) {
     if (declineWhileBusy()) return SaveResult::Failed;  // half a text must never be saved
-    const QString text = m_editor->toPlainText();
+    const QString text = plainText();
     const bool large = text.size() * 2 >= kLargeFile;
     setState(State::Saving);
     if (large) emit statusMessage(QStringLiteral("正在保存文件……"));
@@ -252,41 +262,61 @@ Document::SaveResult Document::save(const QString& path) {
 
 void Document::undo() {
     if (busy()) return;
-    if (auto step = m_history.undo()) applyHistoryStep(std::move(*step));
-    tellUndoAvailability();
+    if (m_history.undoLength() >= kLongEdit)
+        applyLongHistoryStep([this] { return *m_history.undo(); });  // a length means a step
+    else if (auto step = m_history.undo())
+        applyHistoryStep(std::move(*step));
 }
 
 void Document::redo() {
     if (busy()) return;
-    applyHistoryStep(m_history.redo());
-    tellUndoAvailability();
+    if (m_history.redoLength() >= kLongEdit)
+        applyLongHistoryStep([this] { return m_history.redo(); });
+    else
+        applyHistoryStep(m_history.redo());
 }
 
 void Document::applyHistoryStep(document::UndoHistory::Step step) {
-    // The edit of a long change is shared along, never copied: it holds the whole text twice.
-    auto edit = std::make_shared<document::TextEdit>(std::move(step.edit));
-    const auto takeEdit = [edit] { return std::move(*edit); };
-    const auto then = [this, caret = step.caret] {
-        setCaret(caret);
-        finish({});
+    setState(State::Filling);
+    m_editor->replaceQuietly(static_cast<int>(step.edit.position),
+                             static_cast<int>(step.edit.removed.size()),
+                             fromU16(step.edit.inserted));
+    record(
+        false, [edit = std::move(step.edit)] { return edit; },
+        [this, caret = step.caret] {
+            setCaret(caret);
+            finish({});
+        });
+}
+
+void Document::applyLongHistoryStep(std::function<document::UndoHistory::Step()> makeStep) {
+    // The step of a typeset run holds the whole text twice: it is made, applied to a copy of
+    // the text and turned into the editor's text on a thread, and shared along, never copied.
+    struct Target {
+        QString text;
+        std::shared_ptr<document::TextEdit> edit;
+        long caret = 0;
     };
     setState(State::Filling);
-    if (edit->removed.size() + edit->inserted.size() < kLongEdit) {
-        m_editor->replaceQuietly(static_cast<int>(edit->position),
-                                 static_cast<int>(edit->removed.size()), fromU16(edit->inserted));
-        record(false, takeEdit, then);
-        return;
-    }
     run(
         true,
-        [this, edit] {
+        [this, makeStep = std::move(makeStep)] {
+            document::UndoHistory::Step step = makeStep();
             std::u16string text = m_history.text();
-            document::applyEdit(text, *edit);
-            return fromU16(text);
+            document::applyEdit(text, step.edit);
+            return Target{fromU16(text), std::make_shared<document::TextEdit>(std::move(step.edit)),
+                          step.caret};
         },
-        [this, takeEdit, then](const QString& target) {
-            m_editor->replaceTextInSteps(target,
-                                         [this, takeEdit, then] { record(true, takeEdit, then); });
+        [this](const Target& target) {
+            m_editor->replaceTextInSteps(target.text,
+                                         [this, edit = target.edit, caret = target.caret] {
+                                             record(
+                                                 true, [edit] { return std::move(*edit); },
+                                                 [this, caret] {
+                                                     setCaret(caret);
+                                                     finish({});
+                                                 });
+                                         });
         });
 }
 

@@ -46,6 +46,11 @@ public:
     const document::UndoHistory& undoHistory() const { return m_history; }
     bool modifiedMarkShown() const { return m_modifiedMark; }
     qint64 byteLength() const { return m_byteLength; }  // in GB18030 bytes with CR LF
+    // The editor's text as its toPlainText gives it, or its first `charCount` characters, from
+    // the copy the history keeps in step with every change: the editor's own walk of 100 MB
+    // stalled the window for over half a second. Only while idle: meanwhile the copy may be
+    // behind the editor or changing on a thread.
+    QString plainText(qsizetype charCount = -1) const;
 
     // Replaces the editor's whole text as one change; `done` runs once it is in and recorded.
     // While busy the text waits and follows what goes on, in the order asked.
@@ -104,7 +109,10 @@ private:
     // the edit; for a `large` one that is done on a thread of its own too.
     void record(bool large, std::function<document::TextEdit()> makeEdit,
                 std::function<void()> then);
+    // Applies an undo or redo step to the editor and records it. A long one is made by
+    // `makeStep` on a thread, as its edit copies whole texts, and fills the editor in steps.
     void applyHistoryStep(document::UndoHistory::Step step);
+    void applyLongHistoryStep(std::function<document::UndoHistory::Step()> makeStep);
     void setCaret(long caret);
     void showModifiedMark(bool shown);
     void tellUndoAvailability();

@@ -168,7 +168,7 @@ Document::SaveResult MainWindow::trySave() {
     if (path.isEmpty()) {
         // The name comes from the first 500 bytes: a few hundred characters hold them.
         QString name = QString::fromStdString(text::gb18030ToUtf8(
-            document::suggestFileName(toEngineText(m_editor->toPlainText().left(600)))));
+            document::suggestFileName(toEngineText(m_document->plainText(600)))));
         // A text with nothing to name it after gets a plain name, not the hidden file ".txt".
         if (name.isEmpty()) name = QStringLiteral("未命名");
         const AlwaysOnTopSuspension suspended(this);

@@ -12,12 +12,16 @@
 #include <QTimer>
 
 #include "app/shell/droppedfiles.h"
+#include "app/shell/editorlayout.h"
 #include "app/shell/enginetext.h"
 
 namespace lumetta::app {
 
 Editor::Editor(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("超级编辑框1"));
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new EditorLayout(text));
+    setDocument(text);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // The window keeps its own history of every change; the editor's would double the memory.
     setUndoRedoEnabled(false);

@@ -82,7 +82,7 @@ void MainWindow::cutWholeText() {
 
 void MainWindow::copyWholeText() {
     if (declineWhileTextBusy()) return;
-    sessionClipboard().putOwnText(m_editor->toPlainText());
+    sessionClipboard().putOwnText(m_document->plainText());
 }
 
 void MainWindow::pasteWholeText() {
@@ -92,7 +92,7 @@ void MainWindow::pasteWholeText() {
 
 void MainWindow::quickHide() {
     if (declineWhileTextBusy()) return;
-    const QString shown = m_editor->toPlainText();
+    const QString shown = m_document->plainText();
     setEditorText(m_coverText, [this] {
         QTextCursor caret = m_editor->textCursor();
         caret.setPosition(std::min(9999, m_editor->document()->characterCount() - 1));
@@ -122,7 +122,7 @@ void MainWindow::showEditorContextMenu(const QPoint& globalPosition) {
 void MainWindow::replaceAll() {
     const QString find = m_findReplaceBar->findField->text();
     if (find.isEmpty() || declineWhileTextBusy()) return;
-    const QString text = m_editor->toPlainText();
+    const QString text = m_document->plainText();
     QString replaced = text;
     replaced.replace(find, m_findReplaceBar->replacementField->text(), Qt::CaseInsensitive);
     if (replaced != text) setEditorText(replaced);

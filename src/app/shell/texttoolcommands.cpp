@@ -26,7 +26,7 @@ constexpr qsizetype kLongText = 2 << 20;
 void MainWindow::rewriteWholeText(std::function<std::string(std::string_view)> tool,
                                   bool alwaysInBackground, std::function<void()> done) {
     if (declineWhileTextBusy()) return;
-    const QString text = m_editor->toPlainText();
+    const QString text = m_document->plainText();
     const auto rewrite = [text, tool = std::move(tool)] {
         return fromEngineText(tool(toEngineText(text)));
     };

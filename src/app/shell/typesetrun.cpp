@@ -74,7 +74,7 @@ bool MainWindow::startTypesetRun(const AfterRun& afterRun) {
     reportConfigError();
     refreshReplacementRules();
 
-    m_runner->start(m_editor->toPlainText(), m_options, [this, afterRun](const QString& result) {
+    m_runner->start(m_document->plainText(), m_options, [this, afterRun](const QString& result) {
         setEditorText(result, [this, afterRun] { completeTypesetRun(afterRun); });
     });
     return true;
@@ -85,9 +85,9 @@ void MainWindow::completeTypesetRun(const AfterRun& afterRun) {
     // Disabling the editor took its focus away; the user goes on typing where they were.
     m_editor->setFocus();
     // Copy, cut and a result asked for by the monitor or ALT+Q all put the same text on the
-    // clipboard: it is read from the editor once.
+    // clipboard: it is taken from the document once.
     if (afterRun.copy || afterRun.cut || afterRun.resultToClipboard)
-        sessionClipboard().putOwnText(m_editor->toPlainText());
+        sessionClipboard().putOwnText(m_document->plainText());
     if (afterRun.cut) clearEditor();
     m_statusBar->setText(1, QStringLiteral("排版耗时%1毫秒").arg(m_clock.elapsed()));
     m_rulesFile.noteRunProblems(m_runner->takeRuleProblems(), m_untoldRuleProblems);

@@ -70,10 +70,19 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
         return;
     }
 
-    // The text below the new one: T[P] when the text was that slot, else the empty T[1].
-    std::u16string below = m_textIsSlot ? m_text : std::u16string();
     const bool wasSlot = m_textIsSlot;
     applyEdit(m_text, change);
+    // The text below the new one: T[P] when the text was that slot, else the empty T[1]. Built
+    // only where a slot must be measured against it: a copy of the whole text per keystroke
+    // cost more than everything else a keystroke does.
+    const auto textBelow = [this, wasSlot, &change] {
+        std::u16string below;
+        if (wasSlot) {
+            below = m_text;
+            applyEdit(below, inverseOf(change));
+        }
+        return below;
+    };
 
     if (m_position == 0) {
         m_position = 2;
@@ -83,7 +92,7 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
             const int k = ++m_position;
             if (slotWritten(k + 1)) {
                 // T[k+1] was made from the old T[k]; keep it, as an edit from the new one.
-                std::u16string above = below;
+                std::u16string above = textBelow();
                 if (slotWritten(k)) applyEdit(above, m_slots[k].fromBelow);
                 applyEdit(above, m_slots[k + 1].fromBelow);
                 m_slots[k + 1].fromBelow = differenceBetween(m_text, above);
@@ -92,6 +101,7 @@ void UndoHistory::contentChanged(TextEdit change, long selectionStart) {
         } else {
             // The last slot: it takes the new text, measured from the slot below it.
             TextEdit& top = m_slots[m_position].fromBelow;
+            std::u16string below = textBelow();
             applyEdit(below, inverseOf(top));
             top = differenceBetween(below, m_text);
         }
@@ -127,16 +137,19 @@ std::optional<UndoHistory::Step> UndoHistory::undo() {
     return step;
 }
 
-UndoHistory::Step UndoHistory::redo() {
-    int target = m_position;
-    if (m_position == 0) {
-        target = 1;
-    } else if (m_position < m_slotCount && slotWritten(m_position + 1)) {
+int UndoHistory::redoTarget() const {
+    if (m_position == 0) return 1;
+    if (m_position < m_slotCount && slotWritten(m_position + 1)) {
         const TextEdit& up = m_slots[m_position + 1].fromBelow;
         const std::size_t currentLength = m_textIsSlot ? m_text.size() : 0;
         const bool empty = currentLength - up.removed.size() + up.inserted.size() == 0;
-        if (!empty && !up.changesNothing()) target = m_position + 1;
+        if (!empty && !up.changesNothing()) return m_position + 1;
     }
+    return m_position;
+}
+
+UndoHistory::Step UndoHistory::redo() {
+    const int target = redoTarget();
     Step step{editToSlot(target), 0};
     m_position = target;
     if (static_cast<std::size_t>(m_position) < m_slots.size())
@@ -144,6 +157,27 @@ UndoHistory::Step UndoHistory::redo() {
     m_skipSnapshot = true;
     --m_redoCount;
     return step;
+}
+
+std::size_t UndoHistory::undoLength() const {
+    if (m_position <= 1) return 0;
+    const TextEdit& edit = m_slots[m_position].fromBelow;
+    return edit.removed.size() + edit.inserted.size();
+}
+
+std::size_t UndoHistory::redoLength() const {
+    // As editToSlot goes: nothing, the stored edit, or the slot built from all the edits below
+    // it and compared with the text.
+    const int target = redoTarget();
+    if (m_textIsSlot && target == m_position) return 0;
+    if (m_textIsSlot && target == m_position + 1) {
+        const TextEdit& edit = m_slots[target].fromBelow;
+        return edit.removed.size() + edit.inserted.size();
+    }
+    std::size_t length = m_text.size();
+    for (int i = 2; i <= target && slotWritten(i); ++i)
+        length += m_slots[i].fromBelow.removed.size() + m_slots[i].fromBelow.inserted.size();
+    return length;
 }
 
 void UndoHistory::restart() {

@@ -62,6 +62,11 @@ public:
     // A new document or a loaded file: P = 1; no slot is cleared.
     void restart();
 
+    // How many characters the next undo or redo copies or compares, at least those of the
+    // edit it returns, without making it: a window makes a long one off its event loop.
+    std::size_t undoLength() const;
+    std::size_t redoLength() const;
+
     int position() const { return m_position; }
     int redoCount() const { return m_redoCount; }
     long lastCaret() const { return m_lastCaret; }
@@ -79,6 +84,7 @@ private:
     };
 
     bool slotWritten(int k) const;
+    int redoTarget() const;  // the slot the next redo makes the text
     void writeSlot(int k, TextEdit fromBelow);
     TextEdit editToSlot(int k) const;
 
