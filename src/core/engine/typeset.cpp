@@ -38,15 +38,32 @@ void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
     }
 }
 
-// tabFollowsCr on the line ranges side by side: a CR before a TAB ends no line, so the pair
-// lies within a range.
-bool anyRangeHasTabAfterCr(std::string_view text, const parallel::Concurrency& concurrency) {
-    const std::vector<std::string_view> ranges =
-        parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes);
-    std::vector<char> found(ranges.size(), 0);
-    parallel::runTasks(ranges.size(), concurrency.threads,
-                       [&](std::size_t k) { found[k] = tabFollowsCr(ranges[k]); });
-    return std::ranges::find(found, 1) != found.end();
+// A range of a text's lines, arranged on its own: from the state guessed for its start, to
+// the state at its end.
+struct RangeRun {
+    std::string_view lines;
+    std::size_t lineCount = 0;
+    bool tabAfterCr = false;  // see tabFollowsCr
+    LineState start;
+    LineState end;
+    text::ByteBuffer out;
+};
+
+// The text cut into ranges of lines, each counted and searched for a TAB after a CR side by
+// side in one pass over the text: a CR before a TAB ends no line, so such a pair lies within a
+// range. The empty text is no range.
+std::vector<RangeRun> cutIntoRanges(std::string_view text,
+                                    const parallel::Concurrency& concurrency) {
+    std::vector<RangeRun> runs;
+    if (text.empty()) return runs;
+    for (std::string_view lines :
+         parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes))
+        runs.emplace_back().lines = lines;
+    parallel::runTasks(runs.size(), concurrency.threads, [&runs](std::size_t k) {
+        runs[k].lineCount = std::max<std::size_t>(text::LineSplitter::countLines(runs[k].lines), 1);
+        runs[k].tabAfterCr = tabFollowsCr(runs[k].lines);
+    });
+    return runs;
 }
 
 class Pipeline {
@@ -67,23 +84,26 @@ public:
         // tabs join line breaks; otherwise line by line, which spares a copy of the whole text.
         text::ByteBuffer normalised;
         std::string_view source = input;
+        std::vector<RangeRun> runs = cutIntoRanges(input, m_state.concurrency);
         bool sourceNormalised = false;
         if (m_options.signaturesEnabled || m_options.applyReplacementRules ||
-            anyRangeHasTabAfterCr(input, m_state.concurrency)) {
+            std::ranges::any_of(runs, &RangeRun::tabAfterCr)) {
             normalised.set(std::string(SpaceNormaliser()(input)));
             if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
             if (m_options.applyReplacementRules && m_state.replacementRules)
                 normalised.set(applyReplacementRules(normalised.view(), *m_state.replacementRules,
                                                      m_state.ruleProblems, m_state.concurrency));
             source = normalised.view();
+            runs = cutIntoRanges(source, m_state.concurrency);
             sourceNormalised = true;
         } else if (source.find_first_not_of('\t') == std::string_view::npos) {
             // Normalising line by line would keep a text of tabs alone as one empty line; it
             // empties the text, and the empty text is no line at all.
             source = {};
+            runs.clear();
         }
 
-        text::ByteBuffer result = arrangeLines(source, sourceNormalised);
+        text::ByteBuffer result = arrangeLines(runs, source.size(), sourceNormalised);
         // The source is no longer needed: give its memory back before the whole-text stages.
         normalised = text::ByteBuffer();
 
@@ -119,33 +139,12 @@ public:
     }
 
 private:
-    // A range of the text's lines arranged on its own: from the state guessed for its start,
-    // to the state at its end.
-    struct RangeRun {
-        std::string_view lines;
-        std::size_t lineCount = 0;
-        LineState start;
-        LineState end;
-        text::ByteBuffer out;
-    };
-
-    // The main pass. A large text is cut into ranges of lines that are arranged side by side,
-    // each from a guess of the state that the lines before it leave; the guesses are checked in
+    // The main pass. The ranges of a large text are arranged side by side, each from a guess of
+    // the state that the lines before it leave; the guesses are checked in
     // order and a range whose guess was wrong is mended or arranged again, so that the result
     // is always that of one pass from the first line to the last.
-    text::ByteBuffer arrangeLines(std::string_view source, bool sourceNormalised) {
-        const parallel::Concurrency& concurrency = m_state.concurrency;
-        std::vector<RangeRun> runs;
-        if (!source.empty()) {
-            for (std::string_view lines :
-                 parallel::splitAtLineEnds(source, concurrency.threads, concurrency.minRangeBytes))
-                runs.emplace_back().lines = lines;
-        }
-        // Counted first, as the progress display is hidden for a short text before it starts.
-        parallel::runTasks(runs.size(), concurrency.threads, [&runs](std::size_t k) {
-            runs[k].lineCount =
-                std::max<std::size_t>(text::LineSplitter::countLines(runs[k].lines), 1);
-        });
+    text::ByteBuffer arrangeLines(std::vector<RangeRun>& runs, std::size_t sourceSize,
+                                  bool sourceNormalised) {
         std::size_t lineCount = 0;
         for (const RangeRun& run : runs) lineCount += run.lineCount;
         if (lineCount < kProgressSteps) m_progress.hideDisplay();
@@ -164,9 +163,9 @@ private:
         for (std::size_t k = 1; k < runs.size(); ++k) runs[k].start = guessStart(runs[k - 1].lines);
         // The first range's buffer becomes the result, with room for all of them.
         runs.front().out.reserve(
-            LineArranger(m_options, m_isHeading).capacityFor(source.size(), lineCount));
+            LineArranger(m_options, m_isHeading).capacityFor(sourceSize, lineCount));
         SilentProgress silent;
-        parallel::runTasks(runs.size(), concurrency.threads, [&](std::size_t k) {
+        parallel::runTasks(runs.size(), m_state.concurrency.threads, [&](std::size_t k) {
             arrangeRange(runs[k], sourceNormalised, k == 0 ? m_progress : silent);
         });
 
