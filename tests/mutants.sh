@@ -189,9 +189,13 @@ mutant_list() {
 - if (charCountUpTo(line, kMaxHeadingChars) > kMaxHeadingChars) return false;
 + if (charCountUpTo(line, kMaxHeadingChars) >= kMaxHeadingChars) return false;
 
-== ranges-double-quote-mended-without-flipping-the-end-state | src/core/engine/quotes.cpp
-- for (QuoteState* state : {&start, &end})
-+ for (QuoteState* state : {&start})
+== ranges-double-quote-mended-without-flipping-the-end-state | src/core/engine/typeset.cpp
+- takeOtherDoubleQuote(run.end.quotes);
++ (void)run.end;
+
+== ranges-rest-kept-one-byte-late | src/core/engine/typeset.cpp
+- head.append(run.out.view().substr(checkpoint.arrangedSize));
++ head.append(run.out.view().substr(checkpoint.arrangedSize + 1));
 
 == ranges-odd-double-quotes-not-counted | src/core/engine/typeset.cpp
 - if (start.nextDouble != end.nextDouble)
@@ -199,7 +203,7 @@ mutant_list() {
 ~ a range mended from a wrong count starts from a state that the check in order then finds wrong, and is arranged again: only the speed changes
 
 == ranges-single-quote-state-not-compared | src/core/engine/typeset.cpp
-- run.start.quotes.nextSingle != actual.quotes.nextSingle);
+- a.quotes.nextSingle != b.quotes.nextSingle);
 + false);
 
 == ranges-mended-in-place-despite-stray-bytes | src/core/engine/typeset.cpp
@@ -207,7 +211,7 @@ mutant_list() {
 + if (false) return;
 
 == ranges-heading-state-not-compared | src/core/engine/typeset.cpp
-- m_options.keepChapterHeadings && run.start.afterText != actual.afterText;
+- m_options.keepChapterHeadings && a.afterText != b.afterText;
 + false;
 
 == ranges-cut-after-the-line-break | src/core/parallel/lineranges.cpp

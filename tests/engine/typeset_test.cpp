@@ -404,6 +404,36 @@ TEST(TypesetText, RangesSideBySideGiveTheBytesOfOnePass) {
     }
 }
 
+// A single quote left open turns the single quotes after it around only until one that opens
+// in one state and is an apostrophe in the other ("中'a": after Chinese, before Latin): a
+// range that began from the wrong state is arranged again only so far, or whole when no such
+// quote comes soon enough.
+TEST(TypesetText, RangesThatBeganFromTheWrongSingleQuoteComeOutAsFromOnePass) {
+    TypesetOptions options = defaultOptions();
+    options.fixQuotes = true;
+    for (const int meetingEvery : {7, 150, 100000}) {
+        std::string input;
+        for (int line = 0; line < 6000; ++line) {
+            if (line % 1000 == 999) {
+                input += gb("开‘头\r\n");  // left open
+            } else if (line % meetingEvery == 0) {
+                input += gb("中'a 与‘他’\r\n");
+            } else {
+                input += gb("中文中文‘中’文。\r\n");
+            }
+        }
+        EngineState onePass;
+        onePass.concurrency = {1, std::string::npos};
+        EngineState sideBySide;
+        sideBySide.concurrency = {4, 16 * 1024};
+        SilentProgress progress;
+        const std::string expected = typesetText(input, options, onePass, progress);
+        EXPECT_TRUE(typesetText(input, options, sideBySide, progress) == expected)
+            << "a meeting quote every " << meetingEvery << " lines";
+        EXPECT_EQ(sideBySide.quotes.nextSingle, onePass.quotes.nextSingle);
+    }
+}
+
 // Records what the engine reports, one entry per call.
 class RecordingProgress : public TypesetProgress {
 public:

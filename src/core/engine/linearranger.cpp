@@ -69,8 +69,14 @@ std::size_t LineArranger::capacityFor(std::size_t byteCount, std::size_t lineCou
 }
 
 void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool normalised,
-                           LineState& state, text::ByteBuffer& out, TypesetProgress& progress) {
+                           LineState& state, text::ByteBuffer& out, TypesetProgress& progress,
+                           std::vector<LineCheckpoint>* checkpoints) {
     m_sourceNormalised = normalised;
+    std::size_t linesArranged = 0;
+    const auto lineArranged = [&] {
+        if (checkpoints && ++linesArranged % kCheckpointLines == 0)
+            checkpoints->push_back({state, out.length()});
+    };
     const bool emptyIsALine = lineCount > 0;
     LineProgress lineProgress(progress, lineCount / kProgressSteps);
     std::vector<KeptPart> denoised;
@@ -84,6 +90,7 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
     if (!denoised.empty()) {
         for (const KeptPart& kept : denoised) {
             arrangeLine(keptText(lines, kept), state, out);
+            lineArranged();
             lineProgress.lineDone();
         }
         return;
@@ -91,6 +98,7 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
     text::LineSplitter splitter(lines, emptyIsALine);
     for (std::string_view line; splitter.next(line);) {
         arrangeLine(m_sourceNormalised ? line : m_normalise(line), state, out);
+        lineArranged();
         lineProgress.lineDone();
     }
 }

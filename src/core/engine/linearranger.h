@@ -28,6 +28,15 @@ struct LineState {
     bool afterText = false;
 };
 
+// The state after a number of lines, and how long the arranged text was then.
+struct LineCheckpoint {
+    LineState state;
+    std::size_t arrangedSize = 0;
+};
+
+// Lines between two checkpoints.
+inline constexpr std::size_t kCheckpointLines = 64;
+
 class LineArranger {
 public:
     // `isHeading` must outlive the arranger.
@@ -36,9 +45,11 @@ public:
     // Appends the arranged lines of `lines` to `out`, carrying `state` along. `lines` is split
     // at CR LF into `lineCount` lines (the empty text is one empty line or none). `normalised`
     // says that its spaces were normalised already (SpaceNormaliser). `progress` hears of the
-    // noise pass and the main pass, and of about 200 steps in each.
+    // noise pass and the main pass, and of about 200 steps in each. With `checkpoints`, one is
+    // added after every kCheckpointLines lines.
     void arrange(std::string_view lines, std::size_t lineCount, bool normalised, LineState& state,
-                 text::ByteBuffer& out, TypesetProgress& progress);
+                 text::ByteBuffer& out, TypesetProgress& progress,
+                 std::vector<LineCheckpoint>* checkpoints = nullptr);
 
     // Room for the arranged form of `byteCount` bytes in `lineCount` lines, so that the result
     // is never moved while it grows.

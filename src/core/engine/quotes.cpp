@@ -200,8 +200,7 @@ QuoteState openingQuotes() {
     return {std::string(kOpeningDouble), std::string(kOpeningSingle)};
 }
 
-void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes, QuoteState& start,
-                                 QuoteState& end) {
+void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes) {
     // “ ” are A1 B0 and A1 B1, 「 」 A1 B8 and A1 B9: the pair differs in the last bit.
     const unsigned char openingTrail = cornerQuotes ? 0xB8 : 0xB0;
     std::size_t knownStart = 0;
@@ -214,9 +213,11 @@ void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes, QuoteStat
         text[at + 1] = static_cast<char>(trail ^ 1);
         ++at;  // the trail byte starts no character
     }
-    for (QuoteState* state : {&start, &end})
-        state->nextDouble =
-            std::string(state->nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble);
+}
+
+void takeOtherDoubleQuote(QuoteState& state) {
+    state.nextDouble =
+        std::string(state.nextDouble == kOpeningDouble ? kClosingDouble : kOpeningDouble);
 }
 
 }  // namespace lumetta::engine

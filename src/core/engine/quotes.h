@@ -17,11 +17,12 @@ QuoteState openingQuotes();
 
 // Mends `text`, lines of whole characters whose quotes were repaired from the other double
 // quote than the one due (and then set in corner quotes if `cornerQuotes`): every double quote
-// handed out becomes the other one of its pair, and `start` and `end`, the states before and
-// after those lines, flip their double quote. Every double quote in such lines was handed out,
-// and the single quotes do not depend on them. With stray bytes, where a quote was found is
-// not told by the result.
-void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes, QuoteState& start,
-                                 QuoteState& end);
+// handed out becomes the other one of its pair. Every double quote in such lines was handed
+// out, and the single quotes do not depend on them. With stray bytes, where a quote was found
+// is not told by the result.
+void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes);
+
+// The state with the other double quote due.
+void takeOtherDoubleQuote(QuoteState& state);
 
 }  // namespace lumetta::engine

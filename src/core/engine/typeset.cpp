@@ -47,7 +47,16 @@ struct RangeRun {
     LineState start;
     LineState end;
     text::ByteBuffer out;
+    std::vector<LineCheckpoint> checkpoints;  // where the state may be checked again
 };
+
+// The first `count` lines of `lines`, which holds more.
+std::string_view firstLines(std::string_view lines, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < count; ++line)
+        end = lines.find(kCrLf, line == 0 ? 0 : end + kCrLf.size());
+    return lines.substr(0, end);
+}
 
 // The text cut into ranges of lines, each counted and searched for a TAB after a CR side by
 // side in one pass over the text: a CR before a TAB ends no line, so such a pair lies within a
@@ -166,7 +175,7 @@ private:
             LineArranger(m_options, m_isHeading).capacityFor(sourceSize, lineCount));
         SilentProgress silent;
         parallel::runTasks(runs.size(), m_state.concurrency.threads, [&](std::size_t k) {
-            arrangeRange(runs[k], sourceNormalised, k == 0 ? m_progress : silent);
+            arrangeRange(runs[k], sourceNormalised, k == 0 ? m_progress : silent, k > 0);
         });
 
         mendDoubleQuotes(runs);
@@ -181,13 +190,26 @@ private:
         return result;
     }
 
-    void arrangeRange(RangeRun& run, bool sourceNormalised, TypesetProgress& progress) {
+    // With `checkpoints`, when the state matters, the range notes it on the way.
+    void arrangeRange(RangeRun& run, bool sourceNormalised, TypesetProgress& progress,
+                      bool checkpoints) {
         if (run.out.empty())
             run.out.reserve(
                 LineArranger(m_options, m_isHeading).capacityFor(run.lines.size(), run.lineCount));
         run.end = run.start;
+        const bool stateful = m_options.fixQuotes || m_options.keepChapterHeadings;
         LineArranger(m_options, m_isHeading)
-            .arrange(run.lines, run.lineCount, sourceNormalised, run.end, run.out, progress);
+            .arrange(run.lines, run.lineCount, sourceNormalised, run.end, run.out, progress,
+                     checkpoints && stateful ? &run.checkpoints : nullptr);
+    }
+
+    // Whether the two states lead the lines after them to the same result.
+    bool sameState(const LineState& a, const LineState& b) const {
+        const bool quotesDiffer =
+            m_options.fixQuotes && (a.quotes.nextDouble != b.quotes.nextDouble ||
+                                    a.quotes.nextSingle != b.quotes.nextSingle);
+        const bool headingDiffers = m_options.keepChapterHeadings && a.afterText != b.afterText;
+        return !quotesDiffer && !headingDiffers;
     }
 
     // The state most texts are in after the lines before a range: quotes paired (most lines
@@ -231,25 +253,43 @@ private:
             RangeRun& run = *wrong[i];
             if (!text::holdsOnlyWholeCharacters(run.lines)) return;
             std::string text = run.out.take();
-            pairDoubleQuotesTheOtherWay(text, m_options.cornerQuotes, run.start.quotes,
-                                        run.end.quotes);
+            pairDoubleQuotesTheOtherWay(text, m_options.cornerQuotes);
             run.out.set(std::move(text));
+            takeOtherDoubleQuote(run.start.quotes);
+            takeOtherDoubleQuote(run.end.quotes);
+            for (LineCheckpoint& checkpoint : run.checkpoints)
+                takeOtherDoubleQuote(checkpoint.state.quotes);
         });
     }
 
     // Makes `run` what arranging it from `actual`, the state its previous range ends in, gives:
-    // the quote pairing and the heading's blank line are all that depend on the state.
+    // the quote pairing and the heading's blank line are all that depend on the state. A wrong
+    // state seldom lasts long (a single quote that opens in one and closes in the other meets
+    // the same state again), so a growing number of the first lines is arranged again, up to
+    // an eighth of the range, until the state after them is the one noted there; the rest is
+    // kept. Else the whole range is arranged again.
     void reconcile(RangeRun& run, const LineState& actual, bool sourceNormalised) {
-        const bool quotesDiffer =
-            m_options.fixQuotes && (run.start.quotes.nextDouble != actual.quotes.nextDouble ||
-                                    run.start.quotes.nextSingle != actual.quotes.nextSingle);
-        const bool headingDiffers =
-            m_options.keepChapterHeadings && run.start.afterText != actual.afterText;
-        if (!quotesDiffer && !headingDiffers) return;
+        if (sameState(run.start, actual)) return;
+        SilentProgress silent;
+        for (std::size_t lines = kCheckpointLines;
+             lines * 8 <= run.lineCount && lines / kCheckpointLines <= run.checkpoints.size();
+             lines *= 2) {
+            LineState state = actual;
+            text::ByteBuffer head;
+            LineArranger(m_options, m_isHeading)
+                .arrange(firstLines(run.lines, lines), lines, sourceNormalised, state, head,
+                         silent);
+            const LineCheckpoint& checkpoint = run.checkpoints[lines / kCheckpointLines - 1];
+            if (sameState(state, checkpoint.state)) {
+                head.append(run.out.view().substr(checkpoint.arrangedSize));
+                run.out = std::move(head);
+                run.start = actual;
+                return;
+            }
+        }
         run.start = actual;
         run.out.clear();
-        SilentProgress silent;
-        arrangeRange(run, sourceNormalised, silent);
+        arrangeRange(run, sourceNormalised, silent, false);
     }
 
     const TypesetOptions& m_options;
