@@ -6,6 +6,7 @@
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindow.h"
 #include "app/shell/statusbar.h"
+#include "app/typesetting/progressbarfeed.h"
 #include "app/typesetting/typesetrunner.h"
 
 namespace lumetta::app {
@@ -33,10 +34,7 @@ void MainWindow::connectTypesetRunner() {
         m_progressLabel->hide();
         m_progressBar->hide();
     });
-    connect(&progress, &ProgressReporter::advanced, m_progressBar,
-            [bar = m_progressBar] { bar->setValue(std::min(bar->value() + 1, bar->maximum())); });
-    connect(&progress, &ProgressReporter::restarted, m_progressBar,
-            [bar = m_progressBar] { bar->setValue(0); });
+    new ProgressBarFeed(progress, m_progressBar, this);
     // A close asked for while the engine worked, for the editor or a batch, happens now.
     connect(m_runner, &TypesetRunner::idle, this, [this] {
         if (m_closeWhenRunEnds) close();
