@@ -222,6 +222,10 @@ mutant_list() {
 +     }
 +     ranges.push_back(text.substr(start));
 
+== rules-part-end-not-watched | src/core/text/pattern.cpp
+- const int result = session.match(subject, pos, lastWasEmpty, textGoesOn);
++ const int result = session.match(subject, pos, lastWasEmpty, false);
+
 # --- Configuration file, batch and undo --------------------------------------------------------
 
 == ini-names-compared-with-case | src/core/config/inifile.cpp

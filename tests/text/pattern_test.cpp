@@ -100,5 +100,59 @@ TEST(Pattern, FindsFromAPosition) {
     EXPECT_EQ(pattern->find("abcb", 4, false, match, why), Pattern::Outcome::NotFound);
 }
 
+// Replacing a text part by part, each part ending after a line break, gives the whole text's
+// result, or says that only the whole text can tell: when a match or a search may run across
+// the end of a part, or the pattern anchors at where a search began.
+TEST(Pattern, ReplacesPartByPartAsInTheWholeText) {
+    const std::string text = "ab\r\nQ x\r\n\r\nxQ\r\n  Q tail\r\nend.\r\n\r\n7Q";
+    const struct {
+        const char* pattern;
+        const char* replacement;
+        bool partsTell;
+    } cases[] = {
+        {"^\\h*Q[^\\r\\n]*$", "", true},
+        {"Q", "[$0]", true},
+        {"(?<=x)Q", "!", true},        // lookbehind into the line before is not needed here
+        {"(?<=\\n)x", "X", true},      // looks behind into the line break before the part
+        {"(?<=b\\r\\n)Q", "q", true},  // and into the part before
+        // Matches that may start where a part ends are left to the next part.
+        {"x*", "-", true},
+        {"$", "|", true},
+        {"\\z", "END", true},
+        {"\\.\\r\\n", ".", true},           // a part ends after its line break
+        {"\\r\\n\\r\\n", "\\r\\n", false},  // runs across the end of a part
+        {"\\n7", "7", false},
+        {"Q(?=\\r\\n\\r\\n)", "q", false},  // looks ahead past the part
+        {"\\GQ", "q", false},               // where a search began differs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        PatternError error;
+        const std::optional<Pattern> pattern = Pattern::compile(c.pattern, error);
+        ASSERT_TRUE(pattern) << error.message;
+        const std::optional<Replacement> replacement =
+            Replacement::parse(c.replacement, pattern->groupCount(), error);
+        ASSERT_TRUE(replacement);
+        std::string joined;
+        bool partsTell = true;
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t lineBreak = text.find("\r\n", from);
+            const std::size_t to = lineBreak == std::string::npos ? text.size() : lineBreak + 2;
+            std::string part;
+            std::string why;
+            const Pattern::PartOutcome outcome =
+                pattern->replaceAllInPart(text, from, to, *replacement, part, why);
+            ASSERT_NE(outcome, Pattern::PartOutcome::GaveUp) << why;
+            partsTell = partsTell && outcome == Pattern::PartOutcome::Replaced;
+            joined += part;
+            from = to;
+        }
+        EXPECT_EQ(partsTell, c.partsTell);
+        if (partsTell) {
+            EXPECT_EQ(joined, replaceAll(c.pattern, c.replacement, text));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumetta::text

@@ -69,9 +69,9 @@ private:
 // `engineText` (GB18030, CR LF) with every rule applied in order. A pattern rule that gives up
 // on this text (it backtracks past the match limit) leaves the text as it was and is skipped;
 // its problem is added to `problems` unless the same problem is there already, so that a
-// rule that fails on every text is reported once. The text is converted to UTF-8 and back on
-// up to `concurrency.threads` threads; the rules themselves run on the whole text, since a
-// pattern may match across lines.
+// rule that fails on every text is reported once. On a large text the conversion to UTF-8 and
+// back and each pattern rule run on parts of it side by side, on up to `concurrency.threads`
+// threads; a pattern that might match across the end of a part runs on the whole text.
 std::string applyReplacementRules(std::string_view engineText, const ReplacementRules& rules,
                                   std::vector<RuleProblem>& problems,
                                   const parallel::Concurrency& concurrency = {});

@@ -31,6 +31,9 @@ PCRE2_SPTR codeUnits(std::string_view text) {
 
 struct Pattern::Compiled {
     pcre2_code* code = nullptr;
+    // \G anchors at where a search began, which differs between a part and the whole text.
+    // Told from the pattern's text, so "\\G" counts too: that only costs a part its speed.
+    bool refersToSearchStart = false;
 
     Compiled() = default;
     Compiled(const Compiled&) = delete;
@@ -63,9 +66,14 @@ public:
     }
 
     // PCRE2's result: the number of pairs set, PCRE2_ERROR_NOMATCH or another error.
-    int match(std::string_view subject, std::size_t start, bool notEmptyAtStart) {
-        return pcre2_match(m_code, codeUnits(subject), subject.size(), start,
-                           notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0, m_data, m_context);
+    // With `partial`, a match that reaches the end of the subject and might go on is
+    // PCRE2_ERROR_PARTIAL, even where a complete one was found.
+    int match(std::string_view subject, std::size_t start, bool notEmptyAtStart,
+              bool partial = false) {
+        const uint32_t options =
+            (notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0) | (partial ? PCRE2_PARTIAL_HARD : 0);
+        return pcre2_match(m_code, codeUnits(subject), subject.size(), start, options, m_data,
+                           m_context);
     }
 
     std::size_t start(std::size_t group) const { return ovector()[2 * group]; }
@@ -153,8 +161,9 @@ std::optional<Pattern> Pattern::compile(std::string_view utf8, PatternError& err
         error = {pcreMessage(errorCode), errorOffset};
         return std::nullopt;
     }
+    compiled->refersToSearchStart = utf8.find("\\G") != std::string_view::npos;
     // Where JIT is unavailable the interpreter runs the pattern, bounded by the depth limit.
-    pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
+    pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
     return Pattern(std::move(compiled));
 }
 
@@ -183,14 +192,27 @@ Pattern::Outcome Pattern::find(std::string_view subject, std::size_t start, bool
 
 bool Pattern::replaceAll(std::string_view subject, const Replacement& replacement, std::string& out,
                          std::string& error) const {
+    return replaceAllInPart(subject, 0, subject.size(), replacement, out, error) ==
+           PartOutcome::Replaced;
+}
+
+Pattern::PartOutcome Pattern::replaceAllInPart(std::string_view text, std::size_t from,
+                                               std::size_t to, const Replacement& replacement,
+                                               std::string& out, std::string& error) const {
+    const bool textGoesOn = to < text.size();
+    if (textGoesOn && m_compiled->refersToSearchStart) return PartOutcome::NeedsWholeText;
+    const std::string_view subject = text.substr(0, to);
     Session session(m_compiled->code);
     out.clear();
-    std::size_t copied = 0;
+    std::size_t copied = from;
     bool lastWasEmpty = false;
-    for (std::size_t pos = 0; pos <= subject.size();) {
-        const int result = session.match(subject, pos, lastWasEmpty);
+    for (std::size_t pos = from; pos <= subject.size();) {
+        const int result = session.match(subject, pos, lastWasEmpty, textGoesOn);
+        // A match that would start where the part ends is the next part's to find.
+        if (result == PCRE2_ERROR_PARTIAL && session.start(0) >= to) break;
+        if (result == PCRE2_ERROR_PARTIAL) return PartOutcome::NeedsWholeText;
         const Outcome outcome = outcomeOf(result, error);
-        if (outcome == Outcome::GaveUp) return false;
+        if (outcome == Outcome::GaveUp) return PartOutcome::GaveUp;
         if (outcome == Outcome::NotFound) break;
         const std::size_t start = session.start(0);
         const std::size_t end = session.end(0);
@@ -209,7 +231,7 @@ bool Pattern::replaceAll(std::string_view subject, const Replacement& replacemen
         if (pos == subject.size() && lastWasEmpty) break;
     }
     out.append(subject.substr(copied));
-    return true;
+    return PartOutcome::Replaced;
 }
 
 }  // namespace lumetta::text

@@ -71,6 +71,17 @@ public:
     bool replaceAll(std::string_view subject, const Replacement& replacement, std::string& out,
                     std::string& error) const;
 
+    // replaceAll on the part [from, to) of `text`, as replacing the whole text treats that part,
+    // with the text before it in sight of the pattern (lookbehind, \b): the text is cut into
+    // parts that follow one another, each ending after a line break, and the parts replaced side
+    // by side. NeedsWholeText when a match, or a search, might go on past `to` (PCRE2's partial
+    // match: then the search of the whole text would not have stopped where this part ends), or
+    // when the pattern refers to where a search began (\G): then only the whole text tells.
+    enum class PartOutcome { Replaced, NeedsWholeText, GaveUp };
+    PartOutcome replaceAllInPart(std::string_view text, std::size_t from, std::size_t to,
+                                 const Replacement& replacement, std::string& out,
+                                 std::string& error) const;
+
 private:
     struct Compiled;
     explicit Pattern(std::shared_ptr<const Compiled> compiled);
