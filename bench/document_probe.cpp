@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -67,15 +66,7 @@ int main(int argc, char* argv[]) {
     app::Editor* editor = window.editor();
 
     const QString file = folder.filePath(QStringLiteral("big.txt"));
-    {
-        const std::string text = bench::generateWebCopy(std::size_t(mebibytes) << 20);
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
+    bench::writeWebCopyFile(file, mebibytes);
     const bench::StepTimes open = bench::openFile(window, file);
     std::printf("open %d MiB: %lld ms, longest stall %lld ms\n", mebibytes, (long long)open.wallMs,
                 (long long)open.longestStallMs);

@@ -5,15 +5,29 @@
 // and recording run on threads while the editor is not filling, and a save asked for then is
 // declined.
 
+#include <QFile>
 #include <QObject>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/document/document.h"
 #include "app/shell/mainwindow.h"
 #include "stallprobe.h"
+#include "webcopygenerator.h"
 
 namespace lumetta::bench {
+
+// Writes a generated web copy of `mebibytes` MiB to `path`; exits when it cannot.
+inline void writeWebCopyFile(const QString& path, int mebibytes) {
+    const std::string text = generateWebCopy(std::size_t(mebibytes) << 20);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
 
 // Runs `start` from the event loop and waits until the document is idle again.
 template <typename Start>

@@ -7,7 +7,6 @@
 //   window_stall_probe [MIB]          (default 20; needs a display or QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QProgressBar>
 #include <QSet>
 #include <QTemporaryDir>
@@ -21,7 +20,6 @@
 #include "app/shell/statusbar.h"
 #include "documentsteps.h"
 #include "stallprobe.h"
-#include "webcopygenerator.h"
 
 namespace {
 
@@ -50,15 +48,7 @@ int main(int argc, char* argv[]) {
     app::MainWindow window;
     window.startUp({});
     const QString file = folder.filePath(QStringLiteral("web.txt"));
-    {
-        const std::string text = bench::generateWebCopy(std::size_t(mebibytes) << 20);
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
+    bench::writeWebCopyFile(file, mebibytes);
     std::printf("%d MiB of web copy\n", mebibytes);
     const bench::StepTimes open = bench::openFile(window, file);
     settle();

@@ -376,6 +376,20 @@ TEST(TypesetText, KeepsEveryChineseCharacterOfRealTextsInOrder) {
     }
 }
 
+// Typesets `input` in one pass and in ranges side by side: the same bytes, the same quote state.
+void expectSameAsOnePass(const std::string& input, const TypesetOptions& options,
+                         const parallel::Concurrency& sideBySideConcurrency) {
+    EngineState onePass;
+    onePass.concurrency = {1, std::string::npos};
+    EngineState sideBySide;
+    sideBySide.concurrency = sideBySideConcurrency;
+    SilentProgress progress;
+    const std::string expected = typesetText(input, options, onePass, progress);
+    EXPECT_TRUE(typesetText(input, options, sideBySide, progress) == expected);
+    EXPECT_EQ(sideBySide.quotes.nextDouble, onePass.quotes.nextDouble);
+    EXPECT_EQ(sideBySide.quotes.nextSingle, onePass.quotes.nextSingle);
+}
+
 // Real pages in one text, cut into ranges arranged side by side, come out as from one pass:
 // also when an unpaired quote in front turns every double quote after it around, and when a
 // heading rule that looks at quotes decides by the quotes handed out.
@@ -389,19 +403,9 @@ TEST(TypesetText, RangesSideBySideGiveTheBytesOfOnePass) {
     quotedHeadings.chapterHeadingPattern = "^\\s*\u201C";  // a line that opens with “
     optionSets.push_back(quotedHeadings);
 
-    for (const std::string& input : {whole, gb("“") + whole, gb("‘") + whole}) {
-        for (const TypesetOptions& options : optionSets) {
-            EngineState onePass;
-            onePass.concurrency = {1, std::string::npos};
-            EngineState sideBySide;
-            sideBySide.concurrency = {8, 64 * 1024};
-            SilentProgress progress;
-            const std::string expected = typesetText(input, options, onePass, progress);
-            ASSERT_TRUE(typesetText(input, options, sideBySide, progress) == expected);
-            EXPECT_EQ(sideBySide.quotes.nextDouble, onePass.quotes.nextDouble);
-            EXPECT_EQ(sideBySide.quotes.nextSingle, onePass.quotes.nextSingle);
-        }
-    }
+    for (const std::string& input : {whole, gb("“") + whole, gb("‘") + whole})
+        for (const TypesetOptions& options : optionSets)
+            expectSameAsOnePass(input, options, {8, 64 * 1024});
 }
 
 // A single quote left open turns the single quotes after it around only until one that opens
@@ -422,15 +426,8 @@ TEST(TypesetText, RangesThatBeganFromTheWrongSingleQuoteComeOutAsFromOnePass) {
                 input += gb("中文中文‘中’文。\r\n");
             }
         }
-        EngineState onePass;
-        onePass.concurrency = {1, std::string::npos};
-        EngineState sideBySide;
-        sideBySide.concurrency = {4, 16 * 1024};
-        SilentProgress progress;
-        const std::string expected = typesetText(input, options, onePass, progress);
-        EXPECT_TRUE(typesetText(input, options, sideBySide, progress) == expected)
-            << "a meeting quote every " << meetingEvery << " lines";
-        EXPECT_EQ(sideBySide.quotes.nextSingle, onePass.quotes.nextSingle);
+        SCOPED_TRACE("a meeting quote every " + std::to_string(meetingEvery) + " lines");
+        expectSameAsOnePass(input, options, {4, 16 * 1024});
     }
 }
 
