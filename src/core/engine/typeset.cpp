@@ -93,10 +93,11 @@ public:
         // tabs join line breaks; otherwise line by line, which spares a copy of the whole text.
         text::ByteBuffer normalised;
         std::string_view source = input;
-        std::vector<RangeRun> runs = cutIntoRanges(input, m_state.concurrency);
+        const bool normaliseWhole = m_options.signaturesEnabled || m_options.applyReplacementRules;
+        std::vector<RangeRun> runs;
+        if (!normaliseWhole) runs = cutIntoRanges(input, m_state.concurrency);
         bool sourceNormalised = false;
-        if (m_options.signaturesEnabled || m_options.applyReplacementRules ||
-            std::ranges::any_of(runs, &RangeRun::tabAfterCr)) {
+        if (normaliseWhole || std::ranges::any_of(runs, &RangeRun::tabAfterCr)) {
             normalised.set(std::string(SpaceNormaliser()(input)));
             if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
             if (m_options.applyReplacementRules && m_state.replacementRules)
