@@ -63,7 +63,6 @@ done
     traditional_cmd=("$cli" convert --to traditional -o "$out")
     iconv_cmd=(iconv -f GB18030 -t UTF-8 -o "$yardstick_out")
     opencc_cmd=(opencc -c s2t -o "$yardstick_out" -i)
-    cp_cmd=(cp --)
 }
 
 run_named() {
@@ -138,8 +137,7 @@ echo
 echo "the traditional conversion, the same text as UTF-8:"
 paired opencc traditional "$small_utf8"
 traditional_ratio=$ratio
-run_named traditional "$small_utf8"
-run_named opencc "$small_utf8"
+# The last pair left both outputs in place.
 if cmp -s "$out" "$yardstick_out"; then same_as_opencc=yes; else same_as_opencc=NO; fi
 echo "  the same bytes as opencc: $same_as_opencc"
 echo

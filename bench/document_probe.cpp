@@ -11,7 +11,6 @@
 //   document_probe [MIB]          (needs a display or QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <algorithm>

@@ -226,6 +226,10 @@ mutant_list() {
 - const int result = session.match(subject, pos, lastWasEmpty, textGoesOn);
 + const int result = session.match(subject, pos, lastWasEmpty, false);
 
+== rules-match-at-part-end-kept | src/core/text/pattern.cpp
+- if (textGoesOn && found && session.start(0) >= to) break;
++ if (textGoesOn && result == PCRE2_ERROR_PARTIAL && session.start(0) >= to) break;
+
 # --- Configuration file, batch and undo --------------------------------------------------------
 
 == ini-names-compared-with-case | src/core/config/inifile.cpp

@@ -123,6 +123,7 @@ void OptionsDialogTest::restoreDefaultsAsksFirst() {
     MainWindow& w = *m_started->window;
     w.options().fixQuotes = true;
     w.options().trimParagraphs = false;
+    w.options().chapterHeadingPattern = "^第.+回$";
     w.syncOptionControls();
     const auto releaseOnLink = [](OptionsDialog& d) {
         QLabel* link = d.restoreDefaultsLink();
@@ -144,9 +145,11 @@ void OptionsDialogTest::restoreDefaultsAsksFirst() {
     withOptionsDialog(w, [&](OptionsDialog& d) {
         releaseOnLink(d);
         QVERIFY(!box(d, "选择框6")->isChecked() && box(d, "选择框1")->isChecked());
+        QVERIFY(control<QLineEdit>(d, "编辑框1")->text().isEmpty());  // the built-in rule
         control<QPushButton>(d, "按钮2")->click();  // 取消 does not bring the old options back
     });
     QVERIFY(!w.options().fixQuotes && w.options().trimParagraphs);
+    QVERIFY(w.options().chapterHeadingPattern.empty());
 }
 
 void OptionsDialogTest::controlsAreNotSqueezed() {
@@ -297,25 +300,30 @@ void OptionsDialogTest::enhancementsReachTheConfiguration() {
 }
 
 void OptionsDialogTest::chapterHeadingPattern() {
+    engine::TypesetOptions inForce = engine::defaultOptions();
+    QCOMPARE(OptionsDialog(
+                 nullptr, inForce, [] {}, [] { return engine::defaultOptions(); })
+                 .chosenOptions()
+                 .chapterHeadingPattern,
+             std::string());
+    inForce.chapterHeadingPattern = "^第.+回$";
     OptionsDialog d(
-        nullptr, engine::defaultOptions(), [] {}, [] { return engine::defaultOptions(); });
+        nullptr, inForce, [] {}, [] { return engine::defaultOptions(); });
     auto* edit = control<QLineEdit>(d, "编辑框1");
     auto* problem = control<QLabel>(d, "标签3");
-    QCOMPARE(d.chapterHeadingPattern(), std::string());
-    d.setChapterHeadingPattern("^第.+回$");
     QCOMPARE(edit->text(), QStringLiteral("^第.+回$"));
     QVERIFY(problem->text().isEmpty());
 
     // A pattern that does not compile is told at once, and stays what the dialog stands for.
     edit->setText(QStringLiteral("^(第.+回"));
     QVERIFY(!problem->text().isEmpty());
-    QCOMPARE(d.chapterHeadingPattern(), std::string("^(第.+回"));
+    QCOMPARE(d.chosenOptions().chapterHeadingPattern, std::string("^(第.+回"));
     edit->setText(QStringLiteral("^卷[一二三]"));
     QVERIFY(problem->text().isEmpty());
-    QCOMPARE(d.chapterHeadingPattern(), std::string("^卷[一二三]"));
+    QCOMPARE(d.chosenOptions().chapterHeadingPattern, std::string("^卷[一二三]"));
     // "重置" shows the one in force again.
     control<QPushButton>(d, "按钮3")->click();
-    QCOMPARE(d.chapterHeadingPattern(), std::string("^第.+回$"));
+    QCOMPARE(d.chosenOptions().chapterHeadingPattern, std::string("^第.+回$"));
 }
 
 void OptionsDialogTest::editRulesOpensTheRulesFile() {

@@ -17,8 +17,17 @@ std::string replaceAll(std::string_view pattern, std::string_view replacement,
     if (!parsed) return "replacement error: " + error.message;
     std::string out;
     std::string why;
-    if (!compiled->replaceAll(subject, *parsed, out, why)) return "gave up: " + why;
-    return out;
+    switch (compiled->replaceAll(subject, 0, subject.size(), *parsed, out, why)) {
+        case Pattern::PartOutcome::Unchanged:
+            return std::string(subject);
+        case Pattern::PartOutcome::Replaced:
+            return out;
+        case Pattern::PartOutcome::NeedsWholeText:
+            return "the whole text was no whole";
+        case Pattern::PartOutcome::GaveUp:
+            break;
+    }
+    return "gave up: " + why;
 }
 
 TEST(Pattern, ReplacesEveryMatch) {
@@ -116,6 +125,8 @@ TEST(Pattern, ReplacesPartByPartAsInTheWholeText) {
         {"(?<=\\n)x", "X", true},      // looks behind into the line break before the part
         {"(?<=b\\r\\n)Q", "q", true},  // and into the part before
         // Matches that may start where a part ends are left to the next part.
+        {"", "|", true},
+        {"^", "|", true},
         {"x*", "-", true},
         {"$", "|", true},
         {"\\z", "END", true},
@@ -141,10 +152,11 @@ TEST(Pattern, ReplacesPartByPartAsInTheWholeText) {
             std::string part;
             std::string why;
             const Pattern::PartOutcome outcome =
-                pattern->replaceAllInPart(text, from, to, *replacement, part, why);
+                pattern->replaceAll(text, from, to, *replacement, part, why);
             ASSERT_NE(outcome, Pattern::PartOutcome::GaveUp) << why;
-            partsTell = partsTell && outcome == Pattern::PartOutcome::Replaced;
-            joined += part;
+            partsTell = partsTell && outcome != Pattern::PartOutcome::NeedsWholeText;
+            joined +=
+                outcome == Pattern::PartOutcome::Replaced ? part : text.substr(from, to - from);
             from = to;
         }
         EXPECT_EQ(partsTell, c.partsTell);

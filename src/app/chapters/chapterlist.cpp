@@ -30,6 +30,10 @@ ChapterList::ChapterList(QTextDocument* document, QObject* parent, int blocksPer
 }
 
 void ChapterList::setHeadingRule(std::string_view utf8Pattern) {
+    // The options are applied whole, often with the same rule: reading the text again for
+    // that would cost a long document its list for nothing.
+    if (utf8Pattern == m_rulePattern) return;
+    m_rulePattern = utf8Pattern;
     m_rule = engine::ChapterHeadingMatcher(utf8Pattern);
     if (!m_active) return;
     setActive(false);

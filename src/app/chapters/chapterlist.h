@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,7 @@ private:
     void scheduleChanged();
 
     QTextDocument* m_document;
+    std::string m_rulePattern;  // what m_rule was made of
     engine::ChapterHeadingMatcher m_rule;
     std::vector<Heading> m_headings;
     int m_blocksPerStep;

@@ -13,7 +13,7 @@
 #include "app/dialogs/ruleseditor.h"
 #include "app/shell/alwaysontop.h"
 #include "app/shell/placement.h"
-#include "core/text/pattern.h"
+#include "core/engine/chapterheadings.h"
 
 namespace lumetta::app {
 
@@ -214,7 +214,7 @@ void OptionsDialog::load() {
     Form form = readForm();
     config::loadOptionsIntoDialog(m_options, form);
     showForm(form);
-    m_headingPatternEdit->setText(QString::fromStdString(m_headingPattern));
+    m_headingPatternEdit->setText(QString::fromStdString(m_options.chapterHeadingPattern));
 }
 
 void OptionsDialog::afterClick(void (*interlock)(Form&)) {
@@ -227,26 +227,16 @@ void OptionsDialog::afterClick(void (*interlock)(Form&)) {
 }
 
 engine::TypesetOptions OptionsDialog::chosenOptions() const {
-    return config::storeDialogIntoOptions(readForm(), m_options);
-}
-
-void OptionsDialog::setChapterHeadingPattern(const std::string& pattern) {
-    m_headingPattern = pattern;
-    m_headingPatternEdit->setText(QString::fromStdString(pattern));
-}
-
-std::string OptionsDialog::chapterHeadingPattern() const {
-    return m_headingPatternEdit->text().toStdString();
+    engine::TypesetOptions chosen = config::storeDialogIntoOptions(readForm(), m_options);
+    chosen.chapterHeadingPattern = m_headingPatternEdit->text().toStdString();
+    return chosen;
 }
 
 void OptionsDialog::showHeadingPatternProblem() {
-    text::PatternError error;
-    const std::string pattern = chapterHeadingPattern();
-    const bool fine = pattern.empty() || text::Pattern::compile(pattern, error);
-    m_headingPatternProblem->setText(fine ? QString()
-                                          : QStringLiteral("规则无效（第%1字节）：%2")
-                                                .arg(error.offset + 1)
-                                                .arg(QString::fromStdString(error.message)));
+    const std::optional<std::string> error =
+        engine::chapterHeadingPatternError(m_headingPatternEdit->text().toStdString());
+    m_headingPatternProblem->setText(
+        error ? QStringLiteral("规则无效：%1").arg(QString::fromStdString(*error)) : QString());
 }
 
 void OptionsDialog::enableRulesEditing(QString rulesPath, std::function<QString()> editorText) {

@@ -36,8 +36,6 @@ public:
 
     // The user's chapter-heading pattern (UTF-8; empty for the built-in rule): the one in
     // force, which "重置" shows again, and the one the dialog stands for.
-    void setChapterHeadingPattern(const std::string& pattern);
-    std::string chapterHeadingPattern() const;
 
     // Lets "编辑替换规则..." open rules.txt at `rulesPath`, previewed on the text `editorText`
     // gives when the editor opens; until then the button is disabled.
@@ -67,7 +65,6 @@ private:
     std::function<engine::TypesetOptions()> m_optionsNow;
     QLabel* m_restoreLink = nullptr;
     QComboBox* m_traditionalVariant = nullptr;  // "繁体字标准", in TraditionalVariant order
-    std::string m_headingPattern;               // the one in force
     QLineEdit* m_headingPatternEdit = nullptr;
     QLabel* m_headingPatternProblem = nullptr;
     QPushButton* m_editRules = nullptr;

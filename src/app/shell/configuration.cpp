@@ -48,7 +48,6 @@ void MainWindow::loadConfiguration() {
         m_options.*flag.member = s.options.*flag.member;
     m_options.traditionalVariant = s.options.traditionalVariant;
     m_options.chapterHeadingPattern = s.options.chapterHeadingPattern;
-    m_chapterList->setHeadingRule(m_options.chapterHeadingPattern);
     // The built-in rule stands in for one that does not compile; said once, at start.
     if (const std::optional<std::string> error =
             engine::chapterHeadingPatternError(m_options.chapterHeadingPattern))

@@ -19,6 +19,7 @@ namespace lumetta::app {
 void MainWindow::syncOptionControls() {
     config::normaliseOptions(m_options);
     const engine::TypesetOptions& o = m_options;
+    m_chapterList->setHeadingRule(o.chapterHeadingPattern);
     m_upperQuickBar->showOptions(o);
     m_lowerQuickBar->showOptions(o);
     QAction* ticked = m_commands.singleBreak;
@@ -36,12 +37,9 @@ void MainWindow::syncOptionControls() {
 void MainWindow::openOptionsDialog() {
     OptionsDialog dialog(
         this, m_options, [this] { restoreDefaults(); }, [this] { return m_options; });
-    dialog.enableRulesEditing(m_rulesFile.path(), [this] { return m_editor->toPlainText(); });
-    dialog.setChapterHeadingPattern(m_options.chapterHeadingPattern);
+    dialog.enableRulesEditing(m_rulesFile.path(), [this] { return m_document->plainText(); });
     if (dialog.exec() != QDialog::Accepted) return;
     m_options = dialog.chosenOptions();
-    m_options.chapterHeadingPattern = dialog.chapterHeadingPattern();
-    m_chapterList->setHeadingRule(m_options.chapterHeadingPattern);
     syncOptionControls();
 }
 

@@ -59,13 +59,15 @@ LineArranger::LineArranger(const TypesetOptions& options, const ChapterHeadingMa
 // Every line gains the indentation, its CR LF and the blank lines after it (a heading a blank
 // line in place of the indentation, and no longer than the indentation and a CR LF), and
 // full-width conversion at most doubles a line.
-std::size_t LineArranger::capacityFor(std::size_t byteCount, std::size_t lineCount) const {
+std::size_t LineArranger::capacityFor(const TypesetOptions& options, std::size_t byteCount,
+                                      std::size_t lineCount) {
+    const std::size_t indentation = options.indentation().size();
+    const std::size_t blankLine = (options.indentBlankLines ? indentation : 0) + kCrLf.size();
     const std::size_t blankLines =
-        (m_options.blankLineBetween ? 1 : 0) + (m_options.twoBlankLinesBetween ? 2 : 0);
-    const std::size_t perLine = m_indentation.size() + kCrLf.size() +
-                                blankLines * m_blankLine.size() +
-                                (m_options.keepChapterHeadings ? kCrLf.size() : 0);
-    return byteCount * (m_options.halfToFullWidth ? 2 : 1) + lineCount * perLine;
+        (options.blankLineBetween ? 1 : 0) + (options.twoBlankLinesBetween ? 2 : 0);
+    const std::size_t perLine = indentation + kCrLf.size() + blankLines * blankLine +
+                                (options.keepChapterHeadings ? kCrLf.size() : 0);
+    return byteCount * (options.halfToFullWidth ? 2 : 1) + lineCount * perLine;
 }
 
 void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool normalised,

@@ -53,7 +53,8 @@ public:
 
     // Room for the arranged form of `byteCount` bytes in `lineCount` lines, so that the result
     // is never moved while it grows.
-    std::size_t capacityFor(std::size_t byteCount, std::size_t lineCount) const;
+    static std::size_t capacityFor(const TypesetOptions& options, std::size_t byteCount,
+                                   std::size_t lineCount);
 
 private:
     class LineProgress;

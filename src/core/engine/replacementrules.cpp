@@ -217,54 +217,45 @@ ReplacementRules ReplacementRules::parse(std::string_view fileText) {
     return result;
 }
 
-enum class PatternOutcome { Unchanged, Replaced, GaveUp };
+using PatternOutcome = text::Pattern::PartOutcome;
 
 // A pattern rule on the parts of a large text side by side, each ending after a line break;
 // on the whole text where some part cannot tell (a match might run across its end) or where
-// the text is one part. In `replaced` the result unless Unchanged; `error` says why it gave up.
+// the text is one part. In `replaced` the result when Replaced; `error` says why it gave up.
 PatternOutcome replacePattern(const ReplacementRule::Compiled& rule, const std::string& text,
                               std::string& replaced, std::string& error,
                               const parallel::Concurrency& concurrency) {
     const std::vector<std::string_view> ranges =
         parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes);
     if (ranges.size() > 1) {
-        using PartOutcome = text::Pattern::PartOutcome;
         std::vector<std::string> parts(ranges.size());
-        std::vector<PartOutcome> outcomes(ranges.size());
+        std::vector<PatternOutcome> outcomes(ranges.size());
         std::vector<std::string> errors(ranges.size());
         const auto startOf = [&](std::size_t k) {
             return k < ranges.size() ? static_cast<std::size_t>(ranges[k].data() - text.data())
                                      : text.size();
         };
         parallel::runTasks(ranges.size(), concurrency.threads, [&](std::size_t k) {
-            outcomes[k] = rule.pattern.replaceAllInPart(text, startOf(k), startOf(k + 1),
-                                                        rule.replacement, parts[k], errors[k]);
+            outcomes[k] = rule.pattern.replaceAll(text, startOf(k), startOf(k + 1),
+                                                  rule.replacement, parts[k], errors[k]);
         });
-        if (std::ranges::all_of(outcomes,
-                                [](PartOutcome o) { return o == PartOutcome::Replaced; })) {
-            bool changed = false;
-            std::size_t size = 0;
-            for (std::size_t k = 0; k < parts.size(); ++k) {
-                changed = changed || std::string_view(parts[k]) !=
-                                         std::string_view(text).substr(startOf(k),
-                                                                       startOf(k + 1) - startOf(k));
-                size += parts[k].size();
-            }
-            if (!changed) return PatternOutcome::Unchanged;
+        const auto count = [&](PatternOutcome outcome) {
+            return static_cast<std::size_t>(std::ranges::count(outcomes, outcome));
+        };
+        if (count(PatternOutcome::Unchanged) == outcomes.size()) return PatternOutcome::Unchanged;
+        if (count(PatternOutcome::NeedsWholeText) + count(PatternOutcome::GaveUp) == 0) {
             replaced.clear();
-            replaced.reserve(size);
-            for (const std::string& part : parts) replaced.append(part);
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                if (outcomes[k] == PatternOutcome::Replaced) {
+                    replaced.append(parts[k]);
+                } else {
+                    replaced.append(text, startOf(k), startOf(k + 1) - startOf(k));
+                }
+            }
             return PatternOutcome::Replaced;
         }
     }
-    // A rule that finds nothing leaves the text alone without a copy of it.
-    text::Pattern::Match first;
-    const text::Pattern::Outcome found = rule.pattern.find(text, 0, false, first, error);
-    if (found == text::Pattern::Outcome::NotFound) return PatternOutcome::Unchanged;
-    if (found == text::Pattern::Outcome::GaveUp ||
-        !rule.pattern.replaceAll(text, rule.replacement, replaced, error))
-        return PatternOutcome::GaveUp;
-    return PatternOutcome::Replaced;
+    return rule.pattern.replaceAll(text, 0, text.size(), rule.replacement, replaced, error);
 }
 
 std::string applyReplacementRules(std::string_view engineText, const ReplacementRules& rules,

@@ -93,14 +93,16 @@ public:
         // tabs join line breaks; otherwise line by line, which spares a copy of the whole text.
         text::ByteBuffer normalised;
         std::string_view source = input;
-        const bool normaliseWhole = m_options.signaturesEnabled || m_options.applyReplacementRules;
+        const bool rulesApply = m_options.applyReplacementRules && m_state.replacementRules &&
+                                !m_state.replacementRules->rules().empty();
+        const bool normaliseWhole = m_options.signaturesEnabled || rulesApply;
         std::vector<RangeRun> runs;
         if (!normaliseWhole) runs = cutIntoRanges(input, m_state.concurrency);
         bool sourceNormalised = false;
         if (normaliseWhole || std::ranges::any_of(runs, &RangeRun::tabAfterCr)) {
             normalised.set(std::string(SpaceNormaliser()(input)));
             if (m_options.signaturesEnabled) stripOldSignatures(normalised, m_state.signatures);
-            if (m_options.applyReplacementRules && m_state.replacementRules)
+            if (rulesApply)
                 normalised.set(applyReplacementRules(normalised.view(), *m_state.replacementRules,
                                                      m_state.ruleProblems, m_state.concurrency));
             source = normalised.view();
@@ -172,8 +174,7 @@ private:
         runs.front().start.quotes = m_state.quotes;
         for (std::size_t k = 1; k < runs.size(); ++k) runs[k].start = guessStart(runs[k - 1].lines);
         // The first range's buffer becomes the result, with room for all of them.
-        runs.front().out.reserve(
-            LineArranger(m_options, m_isHeading).capacityFor(sourceSize, lineCount));
+        runs.front().out.reserve(LineArranger::capacityFor(m_options, sourceSize, lineCount));
         SilentProgress silent;
         parallel::runTasks(runs.size(), m_state.concurrency.threads, [&](std::size_t k) {
             arrangeRange(runs[k], sourceNormalised, k == 0 ? m_progress : silent, k > 0);
@@ -195,8 +196,7 @@ private:
     void arrangeRange(RangeRun& run, bool sourceNormalised, TypesetProgress& progress,
                       bool checkpoints) {
         if (run.out.empty())
-            run.out.reserve(
-                LineArranger(m_options, m_isHeading).capacityFor(run.lines.size(), run.lineCount));
+            run.out.reserve(LineArranger::capacityFor(m_options, run.lines.size(), run.lineCount));
         run.end = run.start;
         const bool stateful = m_options.fixQuotes || m_options.keepChapterHeadings;
         LineArranger(m_options, m_isHeading)

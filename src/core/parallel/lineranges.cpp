@@ -3,24 +3,19 @@
 #include <algorithm>
 
 #include "core/parallel/taskrunner.h"
+#include "core/text/textprimitives.h"
 
 namespace lumetta::parallel {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+using text::kCrLf;
 
 std::vector<std::string_view> everyLine(std::string_view text) {
     std::vector<std::string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(kCrLf, start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + kCrLf.size();
-    }
+    text::LineSplitter splitter(text, true);
+    for (std::string_view line; splitter.next(line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace

@@ -190,30 +190,27 @@ Pattern::Outcome Pattern::find(std::string_view subject, std::size_t start, bool
     return outcome;
 }
 
-bool Pattern::replaceAll(std::string_view subject, const Replacement& replacement, std::string& out,
-                         std::string& error) const {
-    return replaceAllInPart(subject, 0, subject.size(), replacement, out, error) ==
-           PartOutcome::Replaced;
-}
-
-Pattern::PartOutcome Pattern::replaceAllInPart(std::string_view text, std::size_t from,
-                                               std::size_t to, const Replacement& replacement,
-                                               std::string& out, std::string& error) const {
+Pattern::PartOutcome Pattern::replaceAll(std::string_view text, std::size_t from, std::size_t to,
+                                         const Replacement& replacement, std::string& out,
+                                         std::string& error) const {
     const bool textGoesOn = to < text.size();
     if (textGoesOn && m_compiled->refersToSearchStart) return PartOutcome::NeedsWholeText;
     const std::string_view subject = text.substr(0, to);
     Session session(m_compiled->code);
     out.clear();
     std::size_t copied = from;
+    bool matched = false;
     bool lastWasEmpty = false;
     for (std::size_t pos = from; pos <= subject.size();) {
         const int result = session.match(subject, pos, lastWasEmpty, textGoesOn);
-        // A match that would start where the part ends is the next part's to find.
-        if (result == PCRE2_ERROR_PARTIAL && session.start(0) >= to) break;
+        // A match, whole or partial, that starts where the part ends is the next part's.
+        const bool found = result >= 0 || result == PCRE2_ERROR_PARTIAL;
+        if (textGoesOn && found && session.start(0) >= to) break;
         if (result == PCRE2_ERROR_PARTIAL) return PartOutcome::NeedsWholeText;
         const Outcome outcome = outcomeOf(result, error);
         if (outcome == Outcome::GaveUp) return PartOutcome::GaveUp;
         if (outcome == Outcome::NotFound) break;
+        matched = true;
         const std::size_t start = session.start(0);
         const std::size_t end = session.end(0);
         out.append(subject.substr(copied, start - copied));
@@ -230,6 +227,7 @@ Pattern::PartOutcome Pattern::replaceAllInPart(std::string_view text, std::size_
         pos = end;
         if (pos == subject.size() && lastWasEmpty) break;
     }
+    if (!matched) return PartOutcome::Unchanged;
     out.append(subject.substr(copied));
     return PartOutcome::Replaced;
 }

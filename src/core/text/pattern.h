@@ -65,22 +65,21 @@ public:
     Outcome find(std::string_view subject, std::size_t start, bool notEmptyAtStart, Match& match,
                  std::string& error) const;
 
-    // Every match, left to right, replaced as `replacement` says; an empty match right after
-    // another match is allowed, one at the same place is not. Returns false and leaves `out`
-    // unspecified when matching gave up, with the reason in `error`.
-    bool replaceAll(std::string_view subject, const Replacement& replacement, std::string& out,
-                    std::string& error) const;
-
-    // replaceAll on the part [from, to) of `text`, as replacing the whole text treats that part,
-    // with the text before it in sight of the pattern (lookbehind, \b): the text is cut into
-    // parts that follow one another, each ending after a line break, and the parts replaced side
-    // by side. NeedsWholeText when a match, or a search, might go on past `to` (PCRE2's partial
-    // match: then the search of the whole text would not have stopped where this part ends), or
-    // when the pattern refers to where a search began (\G): then only the whole text tells.
-    enum class PartOutcome { Replaced, NeedsWholeText, GaveUp };
-    PartOutcome replaceAllInPart(std::string_view text, std::size_t from, std::size_t to,
-                                 const Replacement& replacement, std::string& out,
-                                 std::string& error) const;
+    // Every match in the part [from, to) of `text`, left to right, replaced as `replacement`
+    // says, into `out`; an empty match right after another match is allowed, one at the same
+    // place is not. The whole text is the part [0, size). A text may also be cut into parts
+    // that follow one another, each ending after a line break, and the parts replaced side by
+    // side: each part is replaced as replacing the whole text treats it, with the text before it
+    // in sight of the pattern (lookbehind, \b), and a match that starts where it ends is left to
+    // the next part.
+    //   Unchanged: nothing matched; `out` is unspecified (the part stays as it is).
+    //   NeedsWholeText: a match, or a search, might go on past `to` (PCRE2's partial match),
+    //     or the pattern refers to where a search began (\G): only the whole text tells.
+    //   GaveUp: matching gave up (it backtracked past the limits); `error` says why.
+    enum class PartOutcome { Unchanged, Replaced, NeedsWholeText, GaveUp };
+    PartOutcome replaceAll(std::string_view text, std::size_t from, std::size_t to,
+                           const Replacement& replacement, std::string& out,
+                           std::string& error) const;
 
 private:
     struct Compiled;
