@@ -66,6 +66,35 @@ TEST(SplitAtLineEnds, KeepsSmallTextsAndLongLinesWhole) {
               (std::vector<std::string_view>{std::string(9, 'a'), std::string(9, 'b')}));
 }
 
+TEST(SplitAfterLineFeeds, CutsRightAfterLineFeedsIntoPiecesOfAboutEqualSize) {
+    std::string text;
+    for (int line = 0; line < 1000; ++line) text += std::string(line % 37, 'x') + "y\n";
+    for (const std::size_t parts : {1u, 2u, 3u, 8u}) {
+        const std::vector<std::string_view> pieces = splitAfterLineFeeds(text, parts, 1000);
+        ASSERT_EQ(pieces.size(), parts);
+        std::string whole;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            whole += pieces[k];
+            if (k + 1 == pieces.size()) break;
+            EXPECT_TRUE(pieces[k].ends_with("y\n")) << parts << " parts, piece " << k;
+            EXPECT_LE(pieces[k].size(), text.size() / parts + 40) << parts << " parts";
+        }
+        EXPECT_EQ(whole, text);
+    }
+    // Small texts and texts without a line feed after the middle stay whole.
+    EXPECT_EQ(splitAfterLineFeeds("a\nb", 2, 100), std::vector<std::string_view>{"a\nb"});
+    const std::string longLine = "a\n" + std::string(5000, 'y');
+    EXPECT_EQ(splitAfterLineFeeds(longLine, 4, 100), std::vector<std::string_view>{longLine});
+}
+
+TEST(JoinInOrder, JoinsWithTheSeparatorAndEmptiesTheParts) {
+    std::vector<std::string> parts{"ab", "", "c"};
+    EXPECT_EQ(joinInOrder(parts, "\r\n"), "ab\r\n\r\nc");
+    EXPECT_EQ(parts[2], "");
+    std::vector<std::string> none;
+    EXPECT_EQ(joinInOrder(none), "");
+}
+
 TEST(TransformLineRanges, JoinsTheTransformedRangesInOrder) {
     const auto bracketed = [](std::string_view range) {
         std::string result = "[";

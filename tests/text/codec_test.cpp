@@ -1,7 +1,10 @@
 #include "core/text/codec.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,131 @@ TEST(Utf8Gb18030, LongTextWithScatteredBadBytes) {
         }
     }
     EXPECT_EQ(gb18030ToUtf8(gb18030), utf8);
+}
+
+// The length of the valid UTF-8 character at the start of `bytes`, as iconv tells it; 0 for none.
+std::size_t validUtf8Length(std::string_view bytes) {
+    const iconv_t handle = iconv_open("UTF-32LE", "UTF-8");
+    std::size_t valid = 0;
+    for (std::size_t length = 1; length <= std::min<std::size_t>(4, bytes.size()) && !valid;
+         ++length) {
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = length;
+        char buffer[8];
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(handle, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0) valid = length;
+    }
+    iconv_close(handle);
+    return valid;
+}
+
+// The conversion as the header describes it, with iconv alone: a byte iconv cannot take is
+// skipped, and a U+FFFD or (into GB18030) the byte itself is written in its place; a valid
+// character the target cannot hold becomes a U+FFFD as a whole.
+std::string referenceConversion(const char* from, const char* to, std::string_view input,
+                                bool toGb18030) {
+    const iconv_t handle = iconv_open(to, from);
+    std::string output;
+    char buffer[4096];
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    while (inLeft > 0) {
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
+        output.append(buffer, out);
+        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            iconv(handle, nullptr, nullptr, nullptr, nullptr);
+            const std::size_t character =
+                toGb18030 ? validUtf8Length(std::string_view(in, inLeft)) : 0;
+            if (toGb18030) output += character ? kReplacementGb18030 : std::string(1, *in);
+            if (!toGb18030) output += kReplacementUtf8;
+            in += std::max<std::size_t>(character, 1);
+            inLeft -= std::max<std::size_t>(character, 1);
+        }
+    }
+    iconv_close(handle);
+    return output;
+}
+
+// Whether iconv takes all of `bytes` as UTF-8 (no U+FFFD can stand in valid UTF-32).
+bool validUtf8(std::string_view bytes) {
+    return referenceConversion("UTF-8", "UTF-32LE", bytes, false).find(kReplacementUtf8) ==
+           std::string::npos;
+}
+
+// Random texts of the kinds of bytes that decide where a fast way must stop: ASCII (digits
+// and letters are also the later bytes of GB18030 codes), two- and four-byte codes, and bad
+// bytes of every sort, in both directions.
+TEST(Utf8Gb18030, RandomTextsAsIconvConvertsThem) {
+    std::mt19937 random(20261214);
+    const auto pick = [&](unsigned low, unsigned high) {
+        return static_cast<char>(std::uniform_int_distribution<unsigned>(low, high)(random));
+    };
+    const auto gb18030Atom = [&]() -> std::string {
+        switch (random() % 7) {
+            case 0:
+                return {pick(0x20, 0x7E)};
+            case 1:
+                return {pick(0x30, 0x39), '\r', '\n'};
+            case 2:
+            case 3:
+                return {pick(0xB0, 0xF7), pick(0xA1, 0xFE)};  // common hanzi
+            case 4:
+                return {pick(0x81, 0xFE), pick(0x40, 0xFE)};  // any, 0x7F included
+            case 5:
+                return {pick(0x81, 0x84), pick(0x30, 0x39), pick(0x81, 0xFE), pick(0x30, 0x39)};
+            default:
+                return {pick(0x80, 0xFF)};  // a lone byte: stray, or a lead
+        }
+    };
+    const auto utf8Atom = [&]() -> std::string {
+        switch (random() % 7) {
+            case 0:
+                return {pick(0x20, 0x7E)};
+            case 1:
+                return {pick(0xC2, 0xDF), pick(0x80, 0xBF)};
+            case 2:
+            case 3:
+                return {'\xE4', pick(0x80, 0xBF), pick(0x80, 0xBF)};  // hanzi
+            case 4:
+                return {pick(0xE0, 0xEF), pick(0x80, 0xBF),
+                        pick(0x80, 0xBF)};  // overlong, surrogates
+            case 5:
+                return {'\xF0', pick(0x90, 0xBF), pick(0x80, 0xBF), pick(0x80, 0xBF)};
+            default:
+                return {pick(0x80, 0xFF)};
+        }
+    };
+    const auto checkBothWays = [&](const std::string& gb18030, const std::string& utf8) {
+        EXPECT_EQ(gb18030ToUtf8(gb18030), referenceConversion("GB18030", "UTF-8", gb18030, false))
+            << testing::PrintToString(gb18030.substr(0, 200));
+        EXPECT_EQ(utf8ToGb18030(utf8), referenceConversion("UTF-8", "GB18030", utf8, true))
+            << testing::PrintToString(utf8.substr(0, 200));
+        EXPECT_EQ(isValidUtf8(utf8), validUtf8(utf8));
+    };
+    std::string largeGb18030, largeUtf8;
+    for (int round = 0; round < 3000; ++round) {
+        std::string gb18030, utf8;
+        const int atoms = static_cast<int>(random() % 40);
+        for (int i = 0; i < atoms; ++i) {
+            gb18030 += gb18030Atom();
+            utf8 += utf8Atom();
+        }
+        checkBothWays(gb18030, utf8);
+        largeGb18030 += gb18030 + '\n';
+        largeUtf8 += utf8 + '\n';
+    }
+    // Texts of megabytes are converted in pieces side by side, cut after line feeds
+    // that bad and unfinished sequences stand right before.
+    while (largeUtf8.size() < (std::size_t{5} << 19)) {
+        largeGb18030 += largeGb18030;
+        largeUtf8 += largeUtf8;
+    }
+    checkBothWays(largeGb18030, largeUtf8);
+    checkBothWays(largeGb18030, largeGb18030 + "\xE6\xB1\x89");
 }
 
 TEST(Gb18030ToUtf8Pieces, CutsAtStrayBytes) {

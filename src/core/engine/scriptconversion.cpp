@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel/lineranges.h"
 #include "core/parallel/taskrunner.h"
 #include "core/text/codec.h"
 #include "core/text/gb18030.h"
@@ -229,16 +230,7 @@ std::string convertScript(std::string_view text, ConverterPool& converters, unsi
         const ConverterPool::Lease converter = converters.lend();
         converted[k] = convertPiece(pieces[k], *converter);
     });
-    if (converted.size() == 1) return std::move(converted.front());
-    std::size_t size = 0;
-    for (const std::string& piece : converted) size += piece.size();
-    std::string out;
-    out.reserve(size);
-    for (std::string& piece : converted) {
-        out.append(piece);
-        piece = std::string();
-    }
-    return out;
+    return parallel::joinInOrder(converted);
 }
 
 }  // namespace

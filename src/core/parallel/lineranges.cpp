@@ -38,6 +38,36 @@ std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t
     return ranges;
 }
 
+std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::size_t parts,
+                                                  std::size_t minBytes) {
+    parts = std::clamp<std::size_t>(text.size() / std::max<std::size_t>(minBytes, 1), 1,
+                                    std::max<std::size_t>(parts, 1));
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t lineFeed = text.find('\n', std::max(start, text.size() / parts * part));
+        if (lineFeed == std::string_view::npos) break;
+        pieces.push_back(text.substr(start, lineFeed + 1 - start));
+        start = lineFeed + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator) {
+    if (parts.empty()) return {};
+    std::size_t size = (parts.size() - 1) * separator.size();
+    for (const std::string& part : parts) size += part.size();
+    std::string joined = std::move(parts.front());
+    joined.reserve(size);
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        joined.append(separator);
+        joined.append(parts[k]);
+        parts[k] = std::string();
+    }
+    return joined;
+}
+
 std::string transformLineRanges(std::string_view text, const Concurrency& concurrency,
                                 const std::function<std::string(std::string_view)>& transform) {
     const std::vector<std::string_view> ranges =
@@ -46,16 +76,7 @@ std::string transformLineRanges(std::string_view text, const Concurrency& concur
     std::vector<std::string> results(ranges.size());
     runTasks(ranges.size(), concurrency.threads,
              [&](std::size_t k) { results[k] = transform(ranges[k]); });
-    std::size_t size = (results.size() - 1) * kCrLf.size();
-    for (const std::string& result : results) size += result.size();
-    std::string joined = std::move(results.front());
-    joined.reserve(size);
-    for (std::size_t k = 1; k < results.size(); ++k) {
-        joined.append(kCrLf);
-        joined.append(results[k]);
-        results[k] = std::string();
-    }
-    return joined;
+    return joinInOrder(results, kCrLf);
 }
 
 }  // namespace lumetta::parallel

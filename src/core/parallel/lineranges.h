@@ -21,6 +21,15 @@ namespace lumetta::parallel {
 std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t parts,
                                               std::size_t minBytes);
 
+// The text as pieces p0, p1, … with text == p0 + p1 + …, each but the last ending in a line
+// feed: for file bytes in GB18030 or UTF-8, where a line feed is never part of another
+// character. About `parts` pieces of similar size, fewer when one would fall under `minBytes`.
+std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::size_t parts,
+                                                  std::size_t minBytes);
+
+// The parts joined in order with `separator` between them; each part is emptied on the way.
+std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {});
+
 // `transform` applied to the ranges of `text` side by side, the results joined in order with
 // CR LF between them: the same as `transform(text)` for a transform that works line by line
 // and keeps each CR LF that stands between two lines.

@@ -13,11 +13,21 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/parallel/concurrency.h"
+#include "core/parallel/lineranges.h"
+#include "core/parallel/taskrunner.h"
+#include "core/text/textprimitives.h"
+#include "core/text/twobytetable.h"
+
 namespace lumetta::text {
 
 namespace {
 
 constexpr std::size_t kEncodingCount = 4;
+
+// Texts under twice this size are converted on the calling thread: a thread costs more than
+// converting a chapter.
+constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
 
 std::size_t indexOf(Encoding encoding) {
     return static_cast<std::size_t>(encoding);
@@ -84,9 +94,7 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
     return 0;
 }
 
-}  // namespace
-
-bool isValidUtf8(std::string_view bytes) {
+bool isValidUtf8Piece(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         // ASCII runs are by far the common case: check eight bytes at a time.
@@ -106,6 +114,19 @@ bool isValidUtf8(std::string_view bytes) {
         pos += length;
     }
     return true;
+}
+
+}  // namespace
+
+// A large text is checked in pieces side by side: a line feed ends every sequence, valid or not.
+bool isValidUtf8(std::string_view bytes) {
+    const std::vector<std::string_view> pieces =
+        parallel::splitAfterLineFeeds(bytes, parallel::availableCores(), kMinPieceBytes);
+    if (pieces.size() == 1) return isValidUtf8Piece(bytes);
+    std::vector<char> valid(pieces.size());
+    parallel::runTasks(pieces.size(), parallel::availableCores(),
+                       [&](std::size_t k) { valid[k] = isValidUtf8Piece(pieces[k]); });
+    return std::ranges::all_of(valid, [](char pieceValid) { return pieceValid != 0; });
 }
 
 namespace {
@@ -218,17 +239,72 @@ std::size_t appendConvertiblePrefix(iconv_t handle, std::string_view input, Outp
     return input.size() - inLeft;
 }
 
-std::string convert(std::string_view input, Encoding from, Encoding to) {
+// Whether the table of two-byte codes converts from `from` to `to`.
+bool tableConverts(Encoding from, Encoding to) {
+    return (from == Encoding::Gb18030 && to == Encoding::Utf8) ||
+           (from == Encoding::Utf8 && to == Encoding::Gb18030);
+}
+
+// The first byte at or after `pos` that starts a character whatever stands before it: one below
+// 0x30 in GB18030, where no byte of a longer code is that low; ASCII in UTF-8. A stretch the
+// table cannot take ends there, so that iconv converts it alone as it would within the whole
+// text: an unfinished sequence at its end is a bad sequence either way.
+std::size_t nextSureCharStart(std::string_view text, std::size_t pos, Encoding encoding) {
+    const unsigned below = encoding == Encoding::Gb18030 ? 0x30 : 0x80;
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= below) ++pos;
+    return pos;
+}
+
+// As appendConvertiblePrefix, but ASCII and the two-byte codes, nearly all of a Chinese text,
+// go through the table; iconv only sees the stretches of other characters and bad bytes.
+std::size_t appendConvertible(iconv_t handle, std::string_view input, Encoding from, Encoding to,
+                              OutputBuffer& output) {
+    if (!tableConverts(from, to)) return appendConvertiblePrefix(handle, input, output);
+    std::size_t done = 0;
+    while (done < input.size()) {
+        const std::string_view rest = input.substr(done);
+        // Three UTF-8 bytes for every two GB18030 bytes at most, fewer the other way.
+        output.reserveSpare(rest.size() + rest.size() / 2 + 3);
+        char* out = output.spare();
+        done += from == Encoding::Gb18030 ? writeTwoByteTextAsUtf8(rest, out)
+                                          : writeUtf8AsTwoByteText(rest, out);
+        output.commit(static_cast<std::size_t>(out - output.spare()));
+        if (done == input.size()) break;
+        const std::string_view stretch =
+            input.substr(done, nextSureCharStart(input, done + 1, from) - done);
+        const std::size_t converted = appendConvertiblePrefix(handle, stretch, output);
+        done += converted;
+        if (converted < stretch.size()) break;  // a bad sequence
+    }
+    return done;
+}
+
+std::string convertPiece(std::string_view input, Encoding from, Encoding to) {
     iconv_t handle = cachedHandle(from, to);
     OutputBuffer output(input.size() + input.size() / 2 + 16);
     while (!input.empty()) {
-        input.remove_prefix(appendConvertiblePrefix(handle, input, output));
+        input.remove_prefix(appendConvertible(handle, input, from, to, output));
         if (input.empty()) break;
         const ErrorRepair repair = repairFor(input, from, to);
         output.append(repair.replacement);
         input.remove_prefix(repair.skip);
     }
     return output.take();
+}
+
+// A large text is converted in pieces side by side, each ending after a line feed: in GB18030
+// and UTF-8 a line feed is never part of another character and ends every bad sequence, so
+// each piece converts as it does within the whole text.
+std::string convert(std::string_view input, Encoding from, Encoding to) {
+    const std::vector<std::string_view> pieces =
+        tableConverts(from, to)
+            ? parallel::splitAfterLineFeeds(input, parallel::availableCores(), kMinPieceBytes)
+            : std::vector<std::string_view>{input};
+    if (pieces.size() == 1) return convertPiece(input, from, to);
+    std::vector<std::string> converted(pieces.size());
+    parallel::runTasks(pieces.size(), parallel::availableCores(),
+                       [&](std::size_t k) { converted[k] = convertPiece(pieces[k], from, to); });
+    return parallel::joinInOrder(converted);
 }
 
 // True when `text` (in `encoding`) holds the code unit sequence of `ascii` somewhere.
@@ -341,7 +417,8 @@ std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030) {
     std::vector<Utf8Piece> pieces;
     OutputBuffer utf8;
     while (!gb18030.empty()) {
-        const std::size_t validLength = appendConvertiblePrefix(handle, gb18030, utf8);
+        const std::size_t validLength =
+            appendConvertible(handle, gb18030, Encoding::Gb18030, Encoding::Utf8, utf8);
         gb18030.remove_prefix(validLength);
         if (gb18030.empty()) break;
         // iconv stops at the first byte of a bad sequence; the bytes after it may yet form
@@ -379,31 +456,39 @@ TextFormat detectFormat(std::string_view raw, bool webPage) {
     return format;
 }
 
+namespace {
+
+// `text` with a CR put before every LF.
+std::string withCrLfLineEnds(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (std::size_t lineFeed; (lineFeed = text.find('\n')) != std::string_view::npos;) {
+        result.append(text.substr(0, lineFeed)).append("\r\n");
+        text.remove_prefix(lineFeed + 1);
+    }
+    result.append(text);
+    return result;
+}
+
+}  // namespace
+
 std::string decodeText(std::string_view raw, const TextFormat& format) {
     const std::string_view mark = byteOrderMark(format.encoding);
     if (format.byteOrderMark && raw.starts_with(mark)) raw.remove_prefix(mark.size());
-    std::string converted;
-    if (format.encoding == Encoding::Gb18030) {
-        converted.assign(raw);
-    } else {
-        converted = convert(raw, format.encoding, Encoding::Gb18030);
-    }
-    if (format.crLf) return converted;
-    std::string result;
-    result.reserve(converted.size() + converted.size() / 16);
-    for (const char c : converted) {
-        if (c == '\n') result.push_back('\r');
-        result.push_back(c);
-    }
-    return result;
+    if (format.encoding == Encoding::Gb18030)
+        return format.crLf ? std::string(raw) : withCrLfLineEnds(raw);
+    std::string converted = convert(raw, format.encoding, Encoding::Gb18030);
+    return format.crLf ? converted : withCrLfLineEnds(converted);
 }
 
 std::string withLoneLineFeeds(std::string_view text) {
     std::string result;
     result.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size(); ++pos)
-        if (text[pos] != '\r' || pos + 1 == text.size() || text[pos + 1] != '\n')
-            result.push_back(text[pos]);
+    for (std::size_t crLf; (crLf = text.find(kCrLf)) != std::string_view::npos;) {
+        result.append(text.substr(0, crLf)).push_back('\n');
+        text.remove_prefix(crLf + kCrLf.size());
+    }
+    result.append(text);
     return result;
 }
 
@@ -413,14 +498,10 @@ std::string encodeText(std::string_view engineText, const TextFormat& format) {
         lineEnds = withLoneLineFeeds(engineText);
         engineText = lineEnds;
     }
-    std::string result;
-    if (format.byteOrderMark) result.assign(byteOrderMark(format.encoding));
-    if (format.encoding == Encoding::Gb18030) {
-        result.append(engineText);
-    } else {
-        result.append(convert(engineText, Encoding::Gb18030, format.encoding));
-    }
-    return result;
+    const std::string_view mark = format.byteOrderMark ? byteOrderMark(format.encoding) : "";
+    if (format.encoding == Encoding::Gb18030) return std::string(mark) + std::string(engineText);
+    std::string converted = convert(engineText, Encoding::Gb18030, format.encoding);
+    return mark.empty() ? converted : std::string(mark) + converted;
 }
 
 }  // namespace lumetta::text

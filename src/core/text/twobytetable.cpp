@@ -1,11 +1,12 @@
 #include "core/text/twobytetable.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
-
-#include "core/text/codec.h"
 
 namespace lumetta::text {
 
@@ -17,6 +18,23 @@ constexpr unsigned kTrails = 0xFE - 0x40 + 1;  // 0x7F is no trail byte; its ent
 
 bool isTrail(unsigned byte) {
     return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
+
+// `input` as iconv converts it whole, or nothing when iconv cannot convert all of it. The
+// tables are built from iconv directly: the codec's own conversions go through them.
+std::optional<std::string> convertWhole(const char* from, const char* to, std::string_view input) {
+    const iconv_t handle = iconv_open(to, from);
+    if (handle == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string output(input.size() * 2 + 16, '\0');  // UTF-8 and GB18030 need at most that
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = output.data();
+    std::size_t outLeft = output.size();
+    const bool whole = iconv(handle, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(handle);
+    if (!whole) return std::nullopt;
+    output.resize(output.size() - outLeft);
+    return output;
 }
 
 // The UTF-8 of one two-byte code, at most three bytes; length 0 where iconv knows none.
@@ -40,14 +58,15 @@ struct Tables {
                     codes += static_cast<char>(trail);
                     codes += '\n';
                 }
-        const std::vector<Utf8Piece> pieces = gb18030ToUtf8Pieces(codes);
-        if (pieces.size() != 1) return;  // an unmapped code: no fast way at all, to be safe
+        // An unmapped code leaves no fast way at all, to be safe.
+        const std::optional<std::string> utf8All = convertWhole("GB18030", "UTF-8", codes);
+        if (!utf8All) return;
         // And back again: a character whose way back is not its own two-byte code (iconv
         // prefers another form for it) is left to the slow way in that direction.
-        const std::string& utf8All = pieces.front().utf8;
-        const std::string back = utf8ToGb18030(utf8All);
-        std::string_view utf8 = utf8All;
-        std::string_view gb = back;
+        const std::optional<std::string> back = convertWhole("UTF-8", "GB18030", *utf8All);
+        if (!back) return;
+        std::string_view utf8 = *utf8All;
+        std::string_view gb = *back;
         for (unsigned lead = kFirstLead; lead <= 0xFE; ++lead)
             for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
                 if (!isTrail(trail)) continue;
@@ -81,38 +100,101 @@ const Tables& tables() {
     return built;
 }
 
+// ASCII comes in runs (line breaks, spaces, Latin words): eight bytes are copied at a time
+// while none has its high bit set. Returns how many it copied.
+std::size_t copyAsciiRun(const unsigned char* bytes, std::size_t size, char* out) {
+    std::size_t pos = 0;
+    while (pos + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + pos, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+        std::memcpy(out + pos, &word, sizeof word);
+        pos += 8;
+    }
+    while (pos < size && bytes[pos] < 0x80) {
+        out[pos] = static_cast<char>(bytes[pos]);
+        ++pos;
+    }
+    return pos;
+}
+
 }  // namespace
 
-bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
+std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out) {
     const Tables& t = tables();
-    const std::size_t start = utf8.size();
-    // Written through a pointer into room for the longest result (three bytes for every two,
-    // and one spare, since a form is always copied as three bytes).
-    utf8.resize(start + gb18030.size() + gb18030.size() / 2 + 1);
-    char* out = utf8.data() + start;
     const auto* bytes = reinterpret_cast<const unsigned char*>(gb18030.data());
     const std::size_t size = gb18030.size();
-    for (std::size_t pos = 0; pos < size;) {
+    std::size_t pos = 0;
+    while (pos < size) {
         const unsigned lead = bytes[pos];
         if (lead < 0x80) {
-            *out++ = static_cast<char>(lead);
-            ++pos;
+            const std::size_t copied = copyAsciiRun(bytes + pos, size - pos, out);
+            out += copied;
+            pos += copied;
             continue;
         }
         const unsigned trail = pos + 1 < size ? bytes[pos + 1] : 0;
-        const Utf8Form* form = lead >= kFirstLead && lead <= 0xFE && isTrail(trail)
-                                   ? &t.toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)]
-                                   : nullptr;
-        if (!form || form->length == 0) {
-            utf8.resize(start);
-            return false;
-        }
-        std::memcpy(out, form->bytes.data(), 3);
-        out += form->length;
+        if (lead < kFirstLead || lead > 0xFE || !isTrail(trail)) break;
+        const Utf8Form& form = t.toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
+        if (form.length == 0) break;
+        std::memcpy(out, form.bytes.data(), 3);  // always three: the room allows it
+        out += form.length;
         pos += 2;
+    }
+    return pos;
+}
+
+bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
+    const std::size_t start = utf8.size();
+    utf8.resize(start + gb18030.size() + gb18030.size() / 2 + 3);
+    char* out = utf8.data() + start;
+    if (writeTwoByteTextAsUtf8(gb18030, out) != gb18030.size()) {
+        utf8.resize(start);
+        return false;
     }
     utf8.resize(static_cast<std::size_t>(out - utf8.data()));
     return true;
+}
+
+std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out) {
+    const Tables& t = tables();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    const auto isContinuation = [&](std::size_t i) {
+        return i < size && (bytes[i] & 0xC0) == 0x80;
+    };
+    std::size_t pos = 0;
+    while (pos < size) {
+        const unsigned lead = bytes[pos];
+        if (lead < 0x80) {
+            const std::size_t copied = copyAsciiRun(bytes + pos, size - pos, out);
+            out += copied;
+            pos += copied;
+            continue;
+        }
+        // Two- and three-byte forms only: the table holds no character beyond the BMP. Overlong
+        // forms are turned away here, surrogates by the table, which has no code for them.
+        std::uint32_t codePoint;
+        std::size_t length;
+        if (lead >= 0xC2 && lead < 0xE0 && isContinuation(pos + 1)) {
+            codePoint = (lead & 0x1Fu) << 6 | (bytes[pos + 1] & 0x3Fu);
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0 && isContinuation(pos + 1) &&
+                   isContinuation(pos + 2)) {
+            codePoint =
+                (lead & 0x0Fu) << 12 | (bytes[pos + 1] & 0x3Fu) << 6 | (bytes[pos + 2] & 0x3Fu);
+            length = 3;
+            if (codePoint < 0x800) break;
+        } else {
+            break;
+        }
+        const std::uint16_t code = t.fromBmp[codePoint];
+        if (code == 0) break;
+        *out++ = static_cast<char>(code >> 8);
+        *out++ = static_cast<char>(code & 0xFF);
+        pos += length;
+    }
+    return pos;
 }
 
 bool writeUtf8CharAsGb18030(std::string_view utf8Char, char*& out) {

@@ -15,6 +15,16 @@ namespace lumetta::text {
 // two-byte code; otherwise appends nothing and returns false.
 bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8);
 
+// Writes the UTF-8 form of the longest start of `gb18030` that holds only ASCII and two-byte
+// codes at `out`, which has room for three bytes for every two of `gb18030` and three more;
+// moves `out` past what it wrote and returns how many bytes of `gb18030` it took.
+std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out);
+
+// Writes the GB18030 form of the longest start of `utf8` that holds only well-formed
+// characters which are ASCII or have a two-byte code at `out`, which has room for as many
+// bytes as `utf8` holds; moves `out` past what it wrote and returns how many bytes it took.
+std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out);
+
 // Writes the GB18030 form of the one UTF-8 character `utf8Char` at `out` and moves `out` past
 // it when it is ASCII or has a two-byte code; otherwise writes nothing and returns false.
 bool writeUtf8CharAsGb18030(std::string_view utf8Char, char*& out);
