@@ -105,8 +105,18 @@ bool isValidUtf8Piece(std::string_view bytes) {
             pos += 8;
         }
         if (pos >= bytes.size()) break;
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        if (lead < 0x80) {
             ++pos;
+            continue;
+        }
+        // Most of a Chinese text: three bytes whose second byte has no further limits.
+        const bool plainThreeByteLead =
+            (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
+        if (plainThreeByteLead && pos + 2 < bytes.size() &&
+            (static_cast<unsigned char>(bytes[pos + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(bytes[pos + 2]) & 0xC0) == 0x80) {
+            pos += 3;
             continue;
         }
         const std::size_t length = utf8SequenceLength(bytes.substr(pos));
@@ -279,9 +289,17 @@ std::size_t appendConvertible(iconv_t handle, std::string_view input, Encoding f
     return done;
 }
 
-std::string convertPiece(std::string_view input, Encoding from, Encoding to) {
+// The room a conversion of `inputSize` bytes is given at first: a Chinese text shrinks from
+// UTF-8 to GB18030 and grows by half the other way. The buffer grows when that is not enough.
+std::size_t expectedSize(std::size_t inputSize, Encoding from, Encoding to) {
+    if (from == Encoding::Utf8 && to == Encoding::Gb18030) return inputSize + 16;
+    return inputSize + inputSize / 2 + 16;
+}
+
+// `output` starts with room for `roomFor` bytes.
+std::string convertPiece(std::string_view input, Encoding from, Encoding to, std::size_t roomFor) {
     iconv_t handle = cachedHandle(from, to);
-    OutputBuffer output(input.size() + input.size() / 2 + 16);
+    OutputBuffer output(roomFor);
     while (!input.empty()) {
         input.remove_prefix(appendConvertible(handle, input, from, to, output));
         if (input.empty()) break;
@@ -300,10 +318,14 @@ std::string convert(std::string_view input, Encoding from, Encoding to) {
         tableConverts(from, to)
             ? parallel::splitAfterLineFeeds(input, parallel::availableCores(), kMinPieceBytes)
             : std::vector<std::string_view>{input};
-    if (pieces.size() == 1) return convertPiece(input, from, to);
+    const std::size_t roomForAll = expectedSize(input.size(), from, to);
+    if (pieces.size() == 1) return convertPiece(input, from, to, roomForAll);
+    // The first piece's buffer takes the others in the end: it is given room for them all.
     std::vector<std::string> converted(pieces.size());
-    parallel::runTasks(pieces.size(), parallel::availableCores(),
-                       [&](std::size_t k) { converted[k] = convertPiece(pieces[k], from, to); });
+    parallel::runTasks(pieces.size(), parallel::availableCores(), [&](std::size_t k) {
+        converted[k] = convertPiece(pieces[k], from, to,
+                                    k == 0 ? roomForAll : expectedSize(pieces[k].size(), from, to));
+    });
     return parallel::joinInOrder(converted);
 }
 
