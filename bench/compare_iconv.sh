@@ -5,6 +5,8 @@
 #   - the default options, and every engine flag but the script conversions and
 #     twoBlankLinesBetween, on a generated 10 MiB web copy (GBK), against
 #     `iconv -f GB18030 -t UTF-8` (`cp` and `tr -d '\t'` show what one pass can reach);
+#   - the default options on the same text as UTF-8, the usual kind of file on Linux, against
+#     `iconv -f UTF-8 -t GB18030` (no bar: it shows what decoding and encoding cost);
 #   - the traditional conversion of the same text as UTF-8, against `opencc -c s2t`, with
 #     a check that both give the same bytes;
 #   - the engine's scaling: every flag but the script conversions with 1 and 2 threads, the
@@ -58,10 +60,12 @@ done
 {
     defaults_cmd=("$cli" --encoding gbk --defaults -o "$out")
     all_cmd=("$cli" --encoding gbk --none "${all_but_script[@]}" -o "$out")
+    defaults_utf8_cmd=("$cli" --defaults -o "$out")
     all_1thread_cmd=("$cli" --threads 1 --encoding gbk --none "${all_but_script[@]}" -o "$out")
     all_2threads_cmd=("$cli" --threads 2 --encoding gbk --none "${all_but_script[@]}" -o "$out")
     traditional_cmd=("$cli" convert --to traditional -o "$out")
     iconv_cmd=(iconv -f GB18030 -t UTF-8 -o "$yardstick_out")
+    iconv_utf8_cmd=(iconv -f UTF-8 -t GB18030 -o "$yardstick_out")
     opencc_cmd=(opencc -c s2t -o "$yardstick_out" -i)
 }
 
@@ -134,7 +138,8 @@ all_ratio=$ratio
 paired iconv cp "$small"
 paired iconv tr "$small"
 echo
-echo "the traditional conversion, the same text as UTF-8:"
+echo "the same text as UTF-8:"
+paired iconv_utf8 defaults_utf8 "$small_utf8"
 paired opencc traditional "$small_utf8"
 traditional_ratio=$ratio
 # The last pair left both outputs in place.
