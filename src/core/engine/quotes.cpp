@@ -200,9 +200,10 @@ QuoteState openingQuotes() {
     return {std::string(kOpeningDouble), std::string(kOpeningSingle)};
 }
 
-void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes) {
+void pairDoubleQuotesTheOtherWay(std::span<char> bytes, bool cornerQuotes) {
     // “ ” are A1 B0 and A1 B1, 「 」 A1 B8 and A1 B9: the pair differs in the last bit.
     const unsigned char openingTrail = cornerQuotes ? 0xB8 : 0xB0;
+    const std::string_view text(bytes.data(), bytes.size());
     std::size_t knownStart = 0;
     for (std::size_t at = text.find('\xA1'); at != std::string::npos && at + 1 < text.size();
          at = text.find('\xA1', at + 1)) {
@@ -210,7 +211,7 @@ void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes) {
         if ((trail | 1) != (openingTrail | 1) ||
             !text::startsCharacterByPairs(text, at, knownStart))
             continue;
-        text[at + 1] = static_cast<char>(trail ^ 1);
+        bytes[at + 1] = static_cast<char>(trail ^ 1);
         ++at;  // the trail byte starts no character
     }
 }

@@ -4,6 +4,7 @@
 // `cornerForms` the corner quotes 「 」 『 』 count as quotation marks too: a text set with them
 // (cornerQuotes) has its quotes repaired anew on a later run, as one with curly quotes has.
 
+#include <span>
 #include <string>
 
 #include "core/engine/enginestate.h"
@@ -20,7 +21,7 @@ QuoteState openingQuotes();
 // handed out becomes the other one of its pair. Every double quote in such lines was handed
 // out, and the single quotes do not depend on them. With stray bytes, where a quote was found
 // is not told by the result.
-void pairDoubleQuotesTheOtherWay(std::string& text, bool cornerQuotes);
+void pairDoubleQuotesTheOtherWay(std::span<char> text, bool cornerQuotes);
 
 // The state with the other double quote due.
 void takeOtherDoubleQuote(QuoteState& state);

@@ -1,6 +1,7 @@
 #include "core/engine/typeset.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "core/engine/chapterheadings.h"
@@ -233,7 +234,7 @@ private:
     // How many double quotes a range hands out does not depend on the one it starts from, so
     // the one due at each range is known once all are arranged. A range that started from the
     // other one differs only in that every double quote it handed out is the other one of its
-    // pair, unless a user's heading rule looks at them: those ranges are mended side by side.
+    // pair, unless a user's heading rule looks at them: those ranges are mended.
     // Only in whole characters are the quotes known by their place in the result; a range with
     // stray bytes is left to be arranged again.
     void mendDoubleQuotes(std::vector<RangeRun>& runs) const {
@@ -250,17 +251,31 @@ private:
             if (start.nextDouble != end.nextDouble)
                 due = due == start.nextDouble ? end.nextDouble : start.nextDouble;
         }
-        parallel::runTasks(wrong.size(), m_state.concurrency.threads, [&](std::size_t i) {
-            RangeRun& run = *wrong[i];
-            if (!text::holdsOnlyWholeCharacters(run.lines)) return;
-            std::string text = run.out.take();
-            pairDoubleQuotesTheOtherWay(text, m_options.cornerQuotes);
-            run.out.set(std::move(text));
-            takeOtherDoubleQuote(run.start.quotes);
-            takeOtherDoubleQuote(run.end.quotes);
-            for (LineCheckpoint& checkpoint : run.checkpoints)
+        // A range is checked and mended in pieces cut at line ends, side by side: a line end
+        // lies inside no character, so every piece starts one.
+        const parallel::Concurrency& concurrency = m_state.concurrency;
+        for (RangeRun* run : wrong) {
+            const std::vector<std::string_view> lines = parallel::splitAtLineEnds(
+                run->lines, concurrency.threads, concurrency.minRangeBytes);
+            std::vector<char> whole(lines.size());
+            parallel::runTasks(lines.size(), concurrency.threads, [&](std::size_t k) {
+                whole[k] = text::holdsOnlyWholeCharacters(lines[k]);
+            });
+            if (std::ranges::find(whole, 0) != whole.end()) continue;
+            std::string text = run->out.take();
+            const std::vector<std::string_view> arranged =
+                parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes);
+            parallel::runTasks(arranged.size(), concurrency.threads, [&](std::size_t k) {
+                const auto offset = static_cast<std::size_t>(arranged[k].data() - text.data());
+                pairDoubleQuotesTheOtherWay(std::span(text).subspan(offset, arranged[k].size()),
+                                            m_options.cornerQuotes);
+            });
+            run->out.set(std::move(text));
+            takeOtherDoubleQuote(run->start.quotes);
+            takeOtherDoubleQuote(run->end.quotes);
+            for (LineCheckpoint& checkpoint : run->checkpoints)
                 takeOtherDoubleQuote(checkpoint.state.quotes);
-        });
+        }
     }
 
     // Makes `run` what arranging it from `actual`, the state its previous range ends in, gives:
