@@ -118,30 +118,45 @@ std::size_t copyAsciiRun(const unsigned char* bytes, std::size_t size, char* out
     return pos;
 }
 
-}  // namespace
-
-std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out) {
-    const Tables& t = tables();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(gb18030.data());
-    const std::size_t size = gb18030.size();
+// Copies the runs of ASCII and converts the other characters one at a time with
+// `writeCharacter`, which writes the character at (bytes, pos) to its `out` and returns its
+// length, or 0 where the table has none. Returns how many bytes of `input` it took.
+template <typename WriteCharacter>
+std::size_t writeThroughTable(std::string_view input, char*& out, WriteCharacter writeCharacter) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+    const std::size_t size = input.size();
     std::size_t pos = 0;
     while (pos < size) {
-        const unsigned lead = bytes[pos];
-        if (lead < 0x80) {
+        if (bytes[pos] < 0x80) {
             const std::size_t copied = copyAsciiRun(bytes + pos, size - pos, out);
             out += copied;
             pos += copied;
             continue;
         }
-        const unsigned trail = pos + 1 < size ? bytes[pos + 1] : 0;
-        if (lead < kFirstLead || lead > 0xFE || !isTrail(trail)) break;
-        const Utf8Form& form = t.toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
-        if (form.length == 0) break;
-        std::memcpy(out, form.bytes.data(), 3);  // always three: the room allows it
-        out += form.length;
-        pos += 2;
+        const std::size_t length = writeCharacter(bytes, pos, size, out);
+        if (length == 0) break;
+        pos += length;
     }
     return pos;
+}
+
+}  // namespace
+
+std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out) {
+    const Tables& t = tables();
+    return writeThroughTable(
+        gb18030, out,
+        [&](const unsigned char* bytes, std::size_t pos, std::size_t size,
+            char*& to) -> std::size_t {
+            const unsigned lead = bytes[pos];
+            const unsigned trail = pos + 1 < size ? bytes[pos + 1] : 0;
+            if (lead < kFirstLead || lead > 0xFE || !isTrail(trail)) return 0;
+            const Utf8Form& form = t.toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
+            if (form.length == 0) return 0;
+            std::memcpy(to, form.bytes.data(), 3);  // always three: the room allows it
+            to += form.length;
+            return 2;
+        });
 }
 
 bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
@@ -158,43 +173,37 @@ bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
 
 std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out) {
     const Tables& t = tables();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
-    const auto isContinuation = [&](std::size_t i) {
-        return i < size && (bytes[i] & 0xC0) == 0x80;
-    };
-    std::size_t pos = 0;
-    while (pos < size) {
-        const unsigned lead = bytes[pos];
-        if (lead < 0x80) {
-            const std::size_t copied = copyAsciiRun(bytes + pos, size - pos, out);
-            out += copied;
-            pos += copied;
-            continue;
-        }
-        // Two- and three-byte forms only: the table holds no character beyond the BMP. Overlong
-        // forms are turned away here, surrogates by the table, which has no code for them.
-        std::uint32_t codePoint;
-        std::size_t length;
-        if (lead >= 0xC2 && lead < 0xE0 && isContinuation(pos + 1)) {
-            codePoint = (lead & 0x1Fu) << 6 | (bytes[pos + 1] & 0x3Fu);
-            length = 2;
-        } else if (lead >= 0xE0 && lead < 0xF0 && isContinuation(pos + 1) &&
-                   isContinuation(pos + 2)) {
-            codePoint =
-                (lead & 0x0Fu) << 12 | (bytes[pos + 1] & 0x3Fu) << 6 | (bytes[pos + 2] & 0x3Fu);
-            length = 3;
-            if (codePoint < 0x800) break;
-        } else {
-            break;
-        }
-        const std::uint16_t code = t.fromBmp[codePoint];
-        if (code == 0) break;
-        *out++ = static_cast<char>(code >> 8);
-        *out++ = static_cast<char>(code & 0xFF);
-        pos += length;
-    }
-    return pos;
+    return writeThroughTable(utf8, out,
+                             [&](const unsigned char* bytes, std::size_t pos, std::size_t size,
+                                 char*& to) -> std::size_t {
+                                 const auto isContinuation = [&](std::size_t i) {
+                                     return i < size && (bytes[i] & 0xC0) == 0x80;
+                                 };
+                                 // Two- and three-byte forms only: the table holds no character
+                                 // beyond the BMP. Overlong forms are turned away here, surrogates
+                                 // by the table, which has no code for them.
+                                 const unsigned lead = bytes[pos];
+                                 std::uint32_t codePoint;
+                                 std::size_t length;
+                                 if (lead >= 0xC2 && lead < 0xE0 && isContinuation(pos + 1)) {
+                                     codePoint = (lead & 0x1Fu) << 6 | (bytes[pos + 1] & 0x3Fu);
+                                     length = 2;
+                                 } else if (lead >= 0xE0 && lead < 0xF0 &&
+                                            isContinuation(pos + 1) && isContinuation(pos + 2)) {
+                                     codePoint = (lead & 0x0Fu) << 12 |
+                                                 (bytes[pos + 1] & 0x3Fu) << 6 |
+                                                 (bytes[pos + 2] & 0x3Fu);
+                                     length = 3;
+                                     if (codePoint < 0x800) return 0;
+                                 } else {
+                                     return 0;
+                                 }
+                                 const std::uint16_t code = t.fromBmp[codePoint];
+                                 if (code == 0) return 0;
+                                 *to++ = static_cast<char>(code >> 8);
+                                 *to++ = static_cast<char>(code & 0xFF);
+                                 return length;
+                             });
 }
 
 bool writeUtf8CharAsGb18030(std::string_view utf8Char, char*& out) {
