@@ -118,9 +118,51 @@ std::size_t copyAsciiRun(const unsigned char* bytes, std::size_t size, char* out
     return pos;
 }
 
+// The UTF-8 of the two-byte code at `pos`, written at `out`; returns its length (2), or 0 where
+// there is no such code or the table has no form for it.
+std::size_t writeTwoByteCode(const unsigned char* bytes, std::size_t pos, std::size_t size,
+                             char*& out) {
+    const unsigned lead = bytes[pos];
+    const unsigned trail = pos + 1 < size ? bytes[pos + 1] : 0;
+    if (lead < kFirstLead || lead > 0xFE || !isTrail(trail)) return 0;
+    const Utf8Form& form = tables().toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
+    if (form.length == 0) return 0;
+    std::memcpy(out, form.bytes.data(), 3);  // always three: the room allows it
+    out += form.length;
+    return 2;
+}
+
+// The two-byte code of the UTF-8 character at `pos`, written at `out`; returns the character's
+// length, or 0 where it is no well-formed two- or three-byte form or has no two-byte code.
+// The table holds no character beyond the BMP. Overlong forms are turned away here,
+// surrogates by the table, which has no code for them.
+std::size_t writeBmpCharacter(const unsigned char* bytes, std::size_t pos, std::size_t size,
+                              char*& out) {
+    const auto isContinuation = [&](std::size_t i) {
+        return i < size && (bytes[i] & 0xC0) == 0x80;
+    };
+    const unsigned lead = bytes[pos];
+    std::uint32_t codePoint;
+    std::size_t length;
+    if (lead >= 0xC2 && lead < 0xE0 && isContinuation(pos + 1)) {
+        codePoint = (lead & 0x1Fu) << 6 | (bytes[pos + 1] & 0x3Fu);
+        length = 2;
+    } else if (lead >= 0xE0 && lead < 0xF0 && isContinuation(pos + 1) && isContinuation(pos + 2)) {
+        codePoint = (lead & 0x0Fu) << 12 | (bytes[pos + 1] & 0x3Fu) << 6 | (bytes[pos + 2] & 0x3Fu);
+        length = 3;
+        if (codePoint < 0x800) return 0;
+    } else {
+        return 0;
+    }
+    const std::uint16_t code = tables().fromBmp[codePoint];
+    if (code == 0) return 0;
+    *out++ = static_cast<char>(code >> 8);
+    *out++ = static_cast<char>(code & 0xFF);
+    return length;
+}
+
 // Copies the runs of ASCII and converts the other characters one at a time with
-// `writeCharacter`, which writes the character at (bytes, pos) to its `out` and returns its
-// length, or 0 where the table has none. Returns how many bytes of `input` it took.
+// `writeCharacter` (one of the two above). Returns how many bytes of `input` it took.
 template <typename WriteCharacter>
 std::size_t writeThroughTable(std::string_view input, char*& out, WriteCharacter writeCharacter) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
@@ -143,20 +185,8 @@ std::size_t writeThroughTable(std::string_view input, char*& out, WriteCharacter
 }  // namespace
 
 std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out) {
-    const Tables& t = tables();
-    return writeThroughTable(
-        gb18030, out,
-        [&](const unsigned char* bytes, std::size_t pos, std::size_t size,
-            char*& to) -> std::size_t {
-            const unsigned lead = bytes[pos];
-            const unsigned trail = pos + 1 < size ? bytes[pos + 1] : 0;
-            if (lead < kFirstLead || lead > 0xFE || !isTrail(trail)) return 0;
-            const Utf8Form& form = t.toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
-            if (form.length == 0) return 0;
-            std::memcpy(to, form.bytes.data(), 3);  // always three: the room allows it
-            to += form.length;
-            return 2;
-        });
+    // A lambda, not the function's address, so that the loop calls it directly.
+    return writeThroughTable(gb18030, out, [](auto&&... at) { return writeTwoByteCode(at...); });
 }
 
 bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
@@ -172,61 +202,19 @@ bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
 }
 
 std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out) {
-    const Tables& t = tables();
-    return writeThroughTable(utf8, out,
-                             [&](const unsigned char* bytes, std::size_t pos, std::size_t size,
-                                 char*& to) -> std::size_t {
-                                 const auto isContinuation = [&](std::size_t i) {
-                                     return i < size && (bytes[i] & 0xC0) == 0x80;
-                                 };
-                                 // Two- and three-byte forms only: the table holds no character
-                                 // beyond the BMP. Overlong forms are turned away here, surrogates
-                                 // by the table, which has no code for them.
-                                 const unsigned lead = bytes[pos];
-                                 std::uint32_t codePoint;
-                                 std::size_t length;
-                                 if (lead >= 0xC2 && lead < 0xE0 && isContinuation(pos + 1)) {
-                                     codePoint = (lead & 0x1Fu) << 6 | (bytes[pos + 1] & 0x3Fu);
-                                     length = 2;
-                                 } else if (lead >= 0xE0 && lead < 0xF0 &&
-                                            isContinuation(pos + 1) && isContinuation(pos + 2)) {
-                                     codePoint = (lead & 0x0Fu) << 12 |
-                                                 (bytes[pos + 1] & 0x3Fu) << 6 |
-                                                 (bytes[pos + 2] & 0x3Fu);
-                                     length = 3;
-                                     if (codePoint < 0x800) return 0;
-                                 } else {
-                                     return 0;
-                                 }
-                                 const std::uint16_t code = t.fromBmp[codePoint];
-                                 if (code == 0) return 0;
-                                 *to++ = static_cast<char>(code >> 8);
-                                 *to++ = static_cast<char>(code & 0xFF);
-                                 return length;
-                             });
+    return writeThroughTable(utf8, out, [](auto&&... at) { return writeBmpCharacter(at...); });
 }
 
 bool writeUtf8CharAsGb18030(std::string_view utf8Char, char*& out) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8Char[i]); };
-    std::uint32_t codePoint;
-    switch (utf8Char.size()) {
-        case 1:
-            *out++ = utf8Char[0];
-            return true;
-        case 2:
-            codePoint = (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-            break;
-        case 3:
-            codePoint = (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-            break;
-        default:
-            return false;
+    if (utf8Char.size() == 1) {
+        *out++ = utf8Char[0];
+        return true;
     }
-    const std::uint16_t code = tables().fromBmp[codePoint];
-    if (code == 0) return false;
-    *out++ = static_cast<char>(code >> 8);
-    *out++ = static_cast<char>(code & 0xFF);
-    return true;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8Char.data());
+    char* const start = out;
+    if (writeBmpCharacter(bytes, 0, utf8Char.size(), out) == utf8Char.size()) return true;
+    out = start;
+    return false;
 }
 
 }  // namespace lumetta::text
