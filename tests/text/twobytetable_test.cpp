@@ -17,13 +17,16 @@ TEST(TwoByteTable, EveryTwoByteCodeAsIconvHasIt) {
             if (trail == 0x7F) continue;
             const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
             const std::string expected = gb18030ToUtf8(code);
-            std::string utf8;
+            char utf8[8];
+            char* out = utf8;
             // A few codes stand for characters beyond the BMP (FE51 is U+20087): those are
             // left to the slow way.
-            EXPECT_EQ(appendTwoByteTextAsUtf8(code, utf8), expected.size() <= 3)
-                << std::hex << lead << ' ' << trail;
-            if (!utf8.empty()) {
-                EXPECT_EQ(utf8, expected) << std::hex << lead << ' ' << trail;
+            const std::size_t taken = writeTwoByteTextAsUtf8(code, out);
+            EXPECT_EQ(taken, expected.size() <= 3 ? 2u : 0u) << std::hex << lead << ' ' << trail;
+            if (taken == 2) {
+                EXPECT_EQ(std::string(utf8, out), expected) << std::hex << lead << ' ' << trail;
+            } else {
+                EXPECT_EQ(out, utf8);
             }
             ++checked;
         }
@@ -47,7 +50,7 @@ TEST(TwoByteTable, EveryBmpCharacterBackAsIconvHasIt) {
         const std::string_view utf8(bytes, length);
         char gb[2];
         char* out = gb;
-        if (!writeUtf8CharAsGb18030(utf8, out)) {
+        if (writeUtf8AsTwoByteText(utf8, out) == 0) {
             EXPECT_EQ(out, gb);
             continue;
         }
@@ -56,30 +59,53 @@ TEST(TwoByteTable, EveryBmpCharacterBackAsIconvHasIt) {
         ++fast;
     }
     EXPECT_GT(fast, 20000);  // the two-byte area holds about 24,000 characters
-    char ascii[4];
-    char* out = ascii;
-    EXPECT_TRUE(writeUtf8CharAsGb18030("A", out));
-    EXPECT_EQ(std::string(ascii, out), "A");
-    EXPECT_FALSE(writeUtf8CharAsGb18030("\xF0\x9F\x98\x80", out));  // a four-byte code
-    EXPECT_EQ(out, ascii + 1);
 }
 
-// A text that holds anything but ASCII and two-byte codes is left whole to the slow way.
-TEST(TwoByteTable, OtherTextIsLeftToTheSlowWay) {
+// Each way stops at the first character the table does not take.
+TEST(TwoByteTable, StopsWhereTheSlowWayMustTakeOver) {
     const struct {
         const char* name;
         std::string gb18030;
-    } cases[] = {
-        {"a four-byte code", "\xD6\xD0\x81\x30\x86\x38"},
-        {"a stray lead byte at the end", "ab\xD6"},
-        {"a lead byte before ASCII", "\xD6\x30x"},
-        {"the byte 0x80", "\x80"},
-        {"0xFF", "a\xFF"},
+        std::size_t taken;
+    } toUtf8[] = {
+        {"ASCII and two-byte codes",
+         "ab\xD6\xD0"
+         "cdefghij\xD6\xD0",
+         14},
+        {"a four-byte code", "\xD6\xD0\x81\x30\x86\x38", 2},
+        {"a stray lead byte at the end", "ab\xD6", 2},
+        {"a lead byte before ASCII", "\xD6\x30x", 0},
+        {"the byte 0x80", "\x80", 0},
+        {"0xFF", "a\xFF", 1},
     };
-    for (const auto& c : cases) {
-        std::string utf8 = "kept";
-        EXPECT_FALSE(appendTwoByteTextAsUtf8(c.gb18030, utf8)) << c.name;
-        EXPECT_EQ(utf8, "kept") << c.name;
+    for (const auto& c : toUtf8) {
+        std::string utf8(c.gb18030.size() * 2 + 3, '\0');
+        char* out = utf8.data();
+        EXPECT_EQ(writeTwoByteTextAsUtf8(c.gb18030, out), c.taken) << c.name;
+        utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+        EXPECT_EQ(utf8, gb18030ToUtf8(c.gb18030.substr(0, c.taken))) << c.name;
+    }
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::size_t taken;
+    } toGb18030[] = {
+        {"ASCII and hanzi",
+         "a\xE6\xB1\x89"
+         "bcdefghi",
+         12},
+        {"a four-byte character", "a\xF0\x9F\x98\x80", 1},
+        {"an overlong form", "\xE0\x82\xB7", 0},
+        {"an encoded surrogate", "\xED\xA0\x80", 0},
+        {"a character cut short", "\xE6\xB1", 0},
+        {"a stray continuation byte", "a\x80", 1},
+    };
+    for (const auto& c : toGb18030) {
+        std::string gb18030(c.utf8.size() + 2, '\0');
+        char* out = gb18030.data();
+        EXPECT_EQ(writeUtf8AsTwoByteText(c.utf8, out), c.taken) << c.name;
+        gb18030.resize(static_cast<std::size_t>(out - gb18030.data()));
+        EXPECT_EQ(gb18030, utf8ToGb18030(c.utf8.substr(0, c.taken))) << c.name;
     }
 }
 

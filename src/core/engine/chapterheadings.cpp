@@ -7,7 +7,6 @@
 #include "core/text/gb18030.h"
 #include "core/text/pattern.h"
 #include "core/text/textprimitives.h"
-#include "core/text/twobytetable.h"
 
 namespace lumetta::engine {
 
@@ -150,9 +149,7 @@ ChapterHeadingMatcher::ChapterHeadingMatcher(std::string_view utf8Pattern) {
 }
 
 bool ChapterHeadingMatcher::matchesCustom(std::string_view line) const {
-    // Asked of every line: the table converts the usual ones without a call into iconv.
-    std::string utf8;
-    if (!text::appendTwoByteTextAsUtf8(line, utf8)) utf8 = text::gb18030ToUtf8(line);
+    const std::string utf8 = text::gb18030ToUtf8(line);
     text::Pattern::Match match;
     std::string error;
     // A line the expression gives up on is no heading: the text is kept as it is.

@@ -7,7 +7,6 @@
 #include "core/parallel/lineranges.h"
 #include "core/parallel/taskrunner.h"
 #include "core/text/codec.h"
-#include "core/text/twobytetable.h"
 
 namespace lumetta::engine {
 
@@ -96,85 +95,51 @@ std::optional<ReplacementRule> parseRule(std::string_view line, std::size_t line
 }
 
 // Engine text as UTF-8, each stray byte as its two-byte stand-in.
-// The slow way, for a stretch that holds four-byte codes or stray bytes.
-void appendAsRuleText(std::string_view engineText, std::string& utf8) {
-    for (const text::Utf8Piece& piece : text::gb18030ToUtf8Pieces(engineText)) {
-        utf8.append(piece.utf8);
+std::string toRuleText(std::string_view engineText) {
+    std::string utf8;
+    for (text::Utf8Piece& piece : text::gb18030ToUtf8Pieces(engineText)) {
+        // Most texts are one piece, taken as it is.
+        if (utf8.empty()) {
+            utf8 = std::move(piece.utf8);
+        } else {
+            utf8.append(piece.utf8);
+        }
         for (const char stray : piece.strayBytes) {
             const auto byte = static_cast<unsigned char>(stray);
             utf8 += static_cast<char>(kStrayLead | (byte >> 6));
             utf8 += static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
-}
-
-// Line by line: a line break is never part of a character nor of a stray sequence, so a
-// line of ASCII and two-byte codes takes the table and only the rare other lines the slow way.
-std::string toRuleText(std::string_view engineText) {
-    std::string utf8;
-    utf8.reserve(engineText.size() + engineText.size() / 2);
-    while (!engineText.empty()) {
-        const std::size_t lineEnd = engineText.find('\n');
-        const std::size_t length =
-            lineEnd == std::string_view::npos ? engineText.size() : lineEnd + 1;
-        const std::string_view line = engineText.substr(0, length);
-        if (!text::appendTwoByteTextAsUtf8(line, utf8)) appendAsRuleText(line, utf8);
-        engineText.remove_prefix(length);
-    }
     return utf8;
 }
 
-bool isStandIn(std::string_view utf8, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    return (lead & 0xFC) == kStrayLead && pos + 1 < utf8.size() &&
-           (static_cast<unsigned char>(utf8[pos + 1]) & 0xC0) == 0x80;
-}
-
-// The byte length of the UTF-8 character that `lead` starts.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xF0) return 4;
-    return lead >= 0xE0 ? 3 : 2;
-}
-
-// The inverse of toRuleText: characters with a two-byte code through the table, runs of the
-// others the slow way, stand-ins back to their byte. No character grows beyond twice its UTF-8
-// length (é: two bytes, four in GB18030), so the result is written into room for that.
-std::string toEngineText(std::string_view utf8) {
-    std::string engineText(2 * utf8.size(), '\0');
-    char* out = engineText.data();
-    std::size_t slowStart = 0;
-    std::size_t slowLength = 0;
-    const auto flushSlow = [&] {
-        if (slowLength == 0) return;
-        const std::string slow = text::utf8ToGb18030(utf8.substr(slowStart, slowLength));
-        std::memcpy(out, slow.data(), slow.size());
-        out += slow.size();
-        slowLength = 0;
-    };
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        if (isStandIn(utf8, pos)) {
-            flushSlow();
-            const auto lead = static_cast<unsigned char>(utf8[pos]);
-            const auto trail = static_cast<unsigned char>(utf8[pos + 1]);
-            *out++ = static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F));
-            pos += 2;
-            continue;
-        }
-        const std::size_t length =
-            std::min(utf8Length(static_cast<unsigned char>(utf8[pos])), utf8.size() - pos);
-        if (slowLength == 0 && text::writeUtf8CharAsGb18030(utf8.substr(pos, length), out)) {
-            pos += length;
-            continue;
-        }
-        if (slowLength == 0) slowStart = pos;
-        slowLength += length;
-        pos += length;
-        // A slow run ends where a table character could start again.
-        if (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) flushSlow();
+// Where the next stand-in at or after `from` starts, or npos. Its lead byte is none of UTF-8's,
+// so it stands nowhere but at the start of a character.
+std::size_t findStandIn(std::string_view utf8, std::size_t from) {
+    for (std::size_t pos = from; pos + 1 < utf8.size(); ++pos) {
+        if ((static_cast<unsigned char>(utf8[pos]) & 0xFC) == kStrayLead &&
+            (static_cast<unsigned char>(utf8[pos + 1]) & 0xC0) == 0x80)
+            return pos;
     }
-    flushSlow();
-    engineText.resize(static_cast<std::size_t>(out - engineText.data()));
+    return std::string_view::npos;
+}
+
+// The inverse of toRuleText: the stand-ins back to their byte, the text between them through
+// the codec. A stand-in's lead byte ends a stretch as any bad byte would, so each stretch
+// converts as it does within the whole text.
+std::string toEngineText(std::string_view utf8) {
+    std::size_t standIn = findStandIn(utf8, 0);
+    if (standIn == std::string_view::npos) return text::utf8ToGb18030(utf8);
+    std::string engineText;
+    std::size_t copied = 0;
+    for (; standIn != std::string_view::npos; standIn = findStandIn(utf8, copied)) {
+        engineText += text::utf8ToGb18030(utf8.substr(copied, standIn - copied));
+        const auto lead = static_cast<unsigned char>(utf8[standIn]);
+        const auto trail = static_cast<unsigned char>(utf8[standIn + 1]);
+        engineText += static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F));
+        copied = standIn + 2;
+    }
+    engineText += text::utf8ToGb18030(utf8.substr(copied));
     return engineText;
 }
 

@@ -130,6 +130,7 @@ bool isValidUtf8Piece(std::string_view bytes) {
 
 // A large text is checked in pieces side by side: a line feed ends every sequence, valid or not.
 bool isValidUtf8(std::string_view bytes) {
+    if (bytes.size() < 2 * kMinPieceBytes) return isValidUtf8Piece(bytes);
     const std::vector<std::string_view> pieces =
         parallel::splitAfterLineFeeds(bytes, parallel::availableCores(), kMinPieceBytes);
     if (pieces.size() == 1) return isValidUtf8Piece(bytes);
@@ -314,11 +315,11 @@ std::string convertPiece(std::string_view input, Encoding from, Encoding to, std
 // and UTF-8 a line feed is never part of another character and ends every bad sequence, so
 // each piece converts as it does within the whole text.
 std::string convert(std::string_view input, Encoding from, Encoding to) {
-    const std::vector<std::string_view> pieces =
-        tableConverts(from, to)
-            ? parallel::splitAfterLineFeeds(input, parallel::availableCores(), kMinPieceBytes)
-            : std::vector<std::string_view>{input};
     const std::size_t roomForAll = expectedSize(input.size(), from, to);
+    if (!tableConverts(from, to) || input.size() < 2 * kMinPieceBytes)
+        return convertPiece(input, from, to, roomForAll);
+    const std::vector<std::string_view> pieces =
+        parallel::splitAfterLineFeeds(input, parallel::availableCores(), kMinPieceBytes);
     if (pieces.size() == 1) return convertPiece(input, from, to, roomForAll);
     // The first piece's buffer takes the others in the end: it is given room for them all.
     std::vector<std::string> converted(pieces.size());

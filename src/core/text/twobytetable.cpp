@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lumetta::text {
@@ -189,32 +190,8 @@ std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out) {
     return writeThroughTable(gb18030, out, [](auto&&... at) { return writeTwoByteCode(at...); });
 }
 
-bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8) {
-    const std::size_t start = utf8.size();
-    utf8.resize(start + gb18030.size() + gb18030.size() / 2 + 3);
-    char* out = utf8.data() + start;
-    if (writeTwoByteTextAsUtf8(gb18030, out) != gb18030.size()) {
-        utf8.resize(start);
-        return false;
-    }
-    utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-    return true;
-}
-
 std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out) {
     return writeThroughTable(utf8, out, [](auto&&... at) { return writeBmpCharacter(at...); });
-}
-
-bool writeUtf8CharAsGb18030(std::string_view utf8Char, char*& out) {
-    if (utf8Char.size() == 1) {
-        *out++ = utf8Char[0];
-        return true;
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8Char.data());
-    char* const start = out;
-    if (writeBmpCharacter(bytes, 0, utf8Char.size(), out) == utf8Char.size()) return true;
-    out = start;
-    return false;
 }
 
 }  // namespace lumetta::text

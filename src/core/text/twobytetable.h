@@ -1,19 +1,14 @@
 #pragma once
 // Fast conversion between GB18030 and UTF-8 for the characters that make up nearly all Chinese
 // text: ASCII and the two-byte codes. A table of the two-byte codes, built once from iconv,
-// converts them without a call per character; whatever else a text holds (four-byte codes,
-// stray bytes) is left to the caller, who converts it the slow way. The tables are iconv's own
-// mapping, so both ways give the same bytes.
+// converts them without a call per character; each function stops at whatever else a text
+// holds (four-byte codes, stray bytes), which the caller converts the slow way. The tables are
+// iconv's own mapping, so both ways give the same bytes.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace lumetta::text {
-
-// Appends the UTF-8 form of `gb18030` to `utf8` when every character of it is ASCII or a
-// two-byte code; otherwise appends nothing and returns false.
-bool appendTwoByteTextAsUtf8(std::string_view gb18030, std::string& utf8);
 
 // Writes the UTF-8 form of the longest start of `gb18030` that holds only ASCII and two-byte
 // codes at `out`, which has room for three bytes for every two of `gb18030` and three more;
@@ -24,9 +19,5 @@ std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out);
 // characters which are ASCII or have a two-byte code at `out`, which has room for as many
 // bytes as `utf8` holds; moves `out` past what it wrote and returns how many bytes it took.
 std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out);
-
-// Writes the GB18030 form of the one UTF-8 character `utf8Char` at `out` and moves `out` past
-// it when it is ASCII or has a two-byte code; otherwise writes nothing and returns false.
-bool writeUtf8CharAsGb18030(std::string_view utf8Char, char*& out);
 
 }  // namespace lumetta::text
