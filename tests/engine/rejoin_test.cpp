@@ -353,39 +353,6 @@ TEST(RejoinParagraphs, ABytePairThatOnlyLooksLikeAClosingMarkJoins) {
     for (const Case& c : cases) EXPECT_EQ(endsParagraph(c.line, corner), c.ends) << c.what;
 }
 
-// A text cut at a paragraph break rejoins in pieces as it does whole, also where the lines after
-// the break are only indentation in front of another paragraph break, which then merges with
-// the one at the break: there the text must not be cut.
-TEST(RejoinParagraphs, InPiecesAsWhole) {
-    const std::string indentMark(kIndentMark);
-    const std::string end = kZhong + kStop + "\r\n";  // a paragraph's end: a cut may follow
-    const std::string blank = kFull + "\r\n";
-    const struct {
-        std::string input;
-        std::string indentation;
-    } cases[] = {
-        {end + end + kWen, kFull},
-        {end + "\r\n" + indentMark + "\r\n" + kWen, ""},
-        {end + blank + indentMark + "\r\n" + kWen, kFull},
-        {end + kFull + indentMark + "\r\n" + kWen, kFull},
-        {end + indentMark + "\r\n" + kWen, ""},
-        {end + std::string(kParagraphMark) + kWen, ""},
-        // A lone CR goes with the line feeds that follow it.
-        {end + "\r" + "\r\n" + "\n" + indentMark + "\r\n" + kWen, ""},
-        // Blank lines between paragraphs, where a text with blank lines may be cut.
-        {end + blank + kFull + end + blank + kFull + kWen, kFull},
-    };
-    for (const auto& c : cases) {
-        for (const bool blankLine : {false, true}) {
-            const TypesetOptions options = withBlankLines(blankLine, false, false);
-            EXPECT_EQ(rejoinParagraphs(c.input, c.indentation, options, isChapterHeading,
-                                       parallel::Concurrency::everyLine(2)),
-                      literalRejoin(c.input, c.indentation, options))
-                << testing::PrintToString(c.input);
-        }
-    }
-}
-
 // Random texts over a small alphabet that is rich in line-break corners (lone CR and LF,
 // CR LF next to spaces, marks and indent markers, a lead byte that swallows a "}", even the
 // paragraph mark itself).
@@ -432,13 +399,9 @@ TEST(RejoinParagraphs, EqualsLiteralReplacementsOnRandomTexts) {
             withBlankLines(seed / 4 % 2 == 1, seed / 8 % 2 == 1, seed / 16 % 2 == 1);
         options.latinSpaceAtJoins = seed / 32 % 2 == 1;
         options.cornerQuotes = seed / 64 % 2 == 1;
-        const std::string expected = literalRejoin(input, indentation, options);
-        ASSERT_EQ(rejoinParagraphs(input, indentation, options), expected) << "seed " << seed;
-        // Cut at every line break where the pieces may be rejoined side by side.
-        ASSERT_EQ(rejoinParagraphs(input, indentation, options, isChapterHeading,
-                                   parallel::Concurrency::everyLine(2)),
-                  expected)
-            << "seed " << seed << ", in pieces";
+        ASSERT_EQ(rejoinParagraphs(input, indentation, options),
+                  literalRejoin(input, indentation, options))
+            << "seed " << seed;
     }
 }
 

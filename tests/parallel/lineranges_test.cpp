@@ -93,14 +93,6 @@ TEST(JoinInOrder, JoinsWithTheSeparatorAndEmptiesTheParts) {
     EXPECT_EQ(parts[2], "");
     std::vector<std::string> none;
     EXPECT_EQ(joinInOrder(none), "");
-    // Into the room given, when it holds enough.
-    std::string room = "old bytes";
-    room.reserve(100);
-    const char* roomBytes = room.data();
-    std::vector<std::string> more{"ab", "c"};
-    const std::string joined = joinInOrder(more, "-", std::move(room));
-    EXPECT_EQ(joined, "ab-c");
-    EXPECT_EQ(joined.data(), roomBytes);
 }
 
 TEST(TransformLineRanges, JoinsTheTransformedRangesInOrder) {

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "core/engine/latinletters.h"
-#include "core/parallel/lineranges.h"
-#include "core/parallel/taskrunner.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -361,91 +359,19 @@ bool rejoinAroundHeadings(std::string& text, std::string_view indentation,
     return true;
 }
 
-// Whether the text may be cut at the line break whose CR is at `cr`, the pieces before and after
-// it rejoined on their own and joined with one separator, as the whole text would be rejoined.
-// So it is when the break survives as a paragraph break (a closing mark stands in front of it)
-// and the first character after it that is no line break byte and no space is no "$". The
-// passes take away line breaks and spaces only, and such a run makes no paragraph break, so
-// that character is left in front of the next paragraph break: the piece after the cut does
-// not start with mere indentation before a paragraph break (one that a marker with its "$"
-// makes), which placeSeparators would merge into the one at the cut. No pattern that the
-// passes remove reaches over the paragraph mark at the cut, and the character in front of a
-// join at the start of the second piece is that mark's "$", no Latin letter, as for a join at
-// the start of a text.
-bool isCutPoint(std::string_view text, std::size_t cr, const ClosingMarks& closingMarks,
-                text::CharStartChecker& starts) {
-    if (!closingMarks.precede(text, cr, starts)) return false;
-    for (std::size_t pos = cr + kCrLf.size(); pos < text.size();) {
-        if (text[pos] == '\r' || text[pos] == '\n' || text[pos] == ' ') {
-            ++pos;
-        } else if (text.substr(pos, 2) == "\xA1\xA1") {  // the full-width space
-            pos += 2;
-        } else {
-            return text[pos] != '$';
-        }
-    }
-    return false;
-}
-
-// The text cut into about `concurrency.threads` pieces at such line breaks (without them), or at
-// every one when the concurrency asks for every line alone.
-std::vector<std::string_view> cutAtParagraphBreaks(std::string_view text,
-                                                   const TypesetOptions& options,
-                                                   const parallel::Concurrency& concurrency) {
-    const std::size_t parts =
-        concurrency.minRangeBytes == 0
-            ? text.size()
-            : std::min<std::size_t>(text.size() / concurrency.minRangeBytes, concurrency.threads);
-    std::vector<std::string_view> pieces;
-    if (parts < 2) return {text};
-    const ClosingMarks closingMarks(options.cornerQuotes);
-    text::CharStartChecker starts(text);
-    std::size_t start = 0;
-    for (std::size_t part = 1; part < parts; ++part) {
-        std::size_t cr = findLineBreak(text, std::max(start, text.size() / parts * part));
-        while (cr != std::string_view::npos && !isCutPoint(text, cr, closingMarks, starts))
-            cr = findLineBreak(text, cr + kCrLf.size());
-        if (cr == std::string_view::npos) break;
-        pieces.push_back(text.substr(start, cr - start));
-        start = cr + kCrLf.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-// Rejoins a text without headings, a large one in pieces side by side, and joins the pieces
-// with the separator in the text's own room.
-void rejoinInPieces(std::string& text, std::string_view indentation, const TypesetOptions& options,
-                    const parallel::Concurrency& concurrency) {
-    const std::vector<std::string_view> pieces = cutAtParagraphBreaks(text, options, concurrency);
-    if (pieces.size() == 1) {
-        rejoinStretch(text, indentation, options);
-        return;
-    }
-    std::vector<std::string> rejoined(pieces.size());
-    parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
-        rejoined[k].assign(pieces[k]);
-        rejoinStretch(rejoined[k], indentation, options);
-    });
-    text =
-        parallel::joinInOrder(rejoined, paragraphSeparator(indentation, options), std::move(text));
-}
-
 }  // namespace
 
 void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
-                             const TypesetOptions& options, const HeadingRule& isHeading,
-                             const parallel::Concurrency& concurrency) {
+                             const TypesetOptions& options, const HeadingRule& isHeading) {
     if (options.keepChapterHeadings && rejoinAroundHeadings(text, indentation, options, isHeading))
         return;
-    rejoinInPieces(text, indentation, options, concurrency);
+    rejoinStretch(text, indentation, options);
 }
 
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
-                             const TypesetOptions& options, const HeadingRule& isHeading,
-                             const parallel::Concurrency& concurrency) {
+                             const TypesetOptions& options, const HeadingRule& isHeading) {
     std::string rejoined(text);
-    rejoinParagraphsInPlace(rejoined, indentation, options, isHeading, concurrency);
+    rejoinParagraphsInPlace(rejoined, indentation, options, isHeading);
     return rejoined;
 }
 

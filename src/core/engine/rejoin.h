@@ -17,7 +17,6 @@
 
 #include "core/engine/chapterheadings.h"
 #include "core/engine/typesetoptions.h"
-#include "core/parallel/concurrency.h"
 
 namespace lumetta::engine {
 
@@ -47,17 +46,13 @@ using HeadingRule = std::function<bool(std::string_view line)>;
 // between two Latin letters or digits leaves one ASCII space. With keepChapterHeadings, the
 // lines that `isHeading` accepts stand alone, trimmed, after at least one blank line (none at
 // the start of the text). Linear in the length of the text.
-// A large text without headings is rejoined in pieces side by side (`concurrency`), with the
-// same result.
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
                              const TypesetOptions& options,
-                             const HeadingRule& isHeading = isChapterHeading,
-                             const parallel::Concurrency& concurrency = {});
+                             const HeadingRule& isHeading = isChapterHeading);
 
 // The same on `text` itself, in the room it has where that suffices.
 void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
                              const TypesetOptions& options,
-                             const HeadingRule& isHeading = isChapterHeading,
-                             const parallel::Concurrency& concurrency = {});
+                             const HeadingRule& isHeading = isChapterHeading);
 
 }  // namespace lumetta::engine

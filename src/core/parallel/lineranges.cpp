@@ -54,17 +54,14 @@ std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::si
     return pieces;
 }
 
-std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator,
-                        std::string room) {
+std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator) {
     if (parts.empty()) return {};
     std::size_t size = (parts.size() - 1) * separator.size();
     for (const std::string& part : parts) size += part.size();
-    const bool inRoom = room.capacity() >= size;
-    std::string joined = inRoom ? std::move(room) : std::move(parts.front());
-    if (inRoom) joined.clear();
+    std::string joined = std::move(parts.front());
     joined.reserve(size);
-    for (std::size_t k = inRoom ? 0 : 1; k < parts.size(); ++k) {
-        if (k > 0) joined.append(separator);
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        joined.append(separator);
         joined.append(parts[k]);
         parts[k] = std::string();
     }

@@ -28,10 +28,7 @@ std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::si
                                                   std::size_t minBytes);
 
 // The parts joined in order with `separator` between them; each part is emptied on the way.
-// The result takes the room of `room` (whose bytes are dropped) when that suffices, else the
-// first part's: memory already written costs less than new.
-std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {},
-                        std::string room = {});
+std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {});
 
 // `transform` applied to the ranges of `text` side by side, the results joined in order with
 // CR LF between them: the same as `transform(text)` for a transform that works line by line
