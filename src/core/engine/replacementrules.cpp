@@ -1,7 +1,6 @@
 #include "core/engine/replacementrules.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/parallel/lineranges.h"
