@@ -353,6 +353,12 @@ std::string checkCompleteness(const Arguments& arguments) {
 
 }  // namespace
 
+parallel::Concurrency concurrencyOf(const Arguments& arguments) {
+    parallel::Concurrency concurrency;
+    if (arguments.threads) concurrency.threads = *arguments.threads;
+    return concurrency;
+}
+
 ParseResult parseArguments(const std::vector<std::string>& args) {
     ParseResult result;
     Arguments& arguments = result.arguments;

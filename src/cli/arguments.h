@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engine/typesetoptions.h"
+#include "core/parallel/concurrency.h"
 
 namespace lumetta::cli {
 
@@ -66,6 +67,10 @@ struct ParseResult {
 
 // `args` are the arguments after the program name.
 ParseResult parseArguments(const std::vector<std::string>& args);
+
+// The threads a command may use on a large text, for decoding, typesetting, converting and
+// encoding alike: --threads, else every processor.
+parallel::Concurrency concurrencyOf(const Arguments& arguments);
 
 // The text of --help; usage errors print it too.
 std::string_view usageText();

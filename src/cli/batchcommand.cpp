@@ -56,7 +56,7 @@ int runBatchCommand(const Arguments& arguments) {
     bool allConverted = reportRefusedInputs(arguments.inputPaths, list);
 
     engine::EngineState state;
-    if (arguments.threads) state.concurrency.threads = *arguments.threads;
+    state.concurrency = concurrencyOf(arguments);
     if (!loadReplacementRules(arguments, settings.options, state)) return kExitFileError;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
     QuietSteps steps;

@@ -9,7 +9,7 @@ namespace lumetta::cli {
 int runConvertCommand(const Arguments& arguments) {
     if (!checkScriptConversion()) return kExitFileError;
     const bool toTraditional = arguments.convertTo == ScriptTarget::Traditional;
-    const unsigned threads = arguments.threads.value_or(parallel::availableCores());
+    const unsigned threads = concurrencyOf(arguments).threads;
     return runTextJob(arguments, [toTraditional, threads](std::string_view text) {
         return toTraditional ? engine::convertToTraditional(
                                    text, engine::TraditionalVariant::Standard, threads)

@@ -5,9 +5,10 @@
 namespace lumetta::cli {
 
 std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding,
-                                            bool webPage) {
+                                            bool webPage,
+                                            const parallel::Concurrency& concurrency) {
     if (encoding == InputEncoding::Gbk) return std::nullopt;
-    text::TextFormat format = text::detectFormat(raw, webPage);
+    text::TextFormat format = text::detectFormat(raw, webPage, concurrency);
     const text::Encoding forced =
         encoding == InputEncoding::Utf8 ? text::Encoding::Utf8 : text::Encoding::Gb18030;
     if (encoding != InputEncoding::Auto && format.encoding != forced) {
@@ -18,11 +19,12 @@ std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding 
 }
 
 std::string encodeOutput(std::string&& result, const std::optional<text::TextFormat>& format,
-                         OutputEncoding encoding, bool toTerminal) {
+                         OutputEncoding encoding, bool toTerminal,
+                         const parallel::Concurrency& concurrency) {
     if (encoding == OutputEncoding::Same && toTerminal) encoding = OutputEncoding::Utf8;
 
     if (!format) {
-        if (encoding == OutputEncoding::Utf8) return text::gb18030ToUtf8(result);
+        if (encoding == OutputEncoding::Utf8) return text::gb18030ToUtf8(result, concurrency);
         return std::move(result);
     }
 
@@ -34,7 +36,7 @@ std::string encodeOutput(std::string&& result, const std::optional<text::TextFor
     } else if (encoding == OutputEncoding::Gb18030) {
         target = {text::Encoding::Gb18030, false, format->crLf};
     }
-    return text::encodeText(result, target);
+    return text::encodeText(result, target, concurrency);
 }
 
 }  // namespace lumetta::cli

@@ -16,12 +16,13 @@ namespace lumetta::cli {
 // charset included when `webPage`; a named encoding is taken as given, with the line ends
 // still detected.
 std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding encoding,
-                                            bool webPage = false);
+                                            bool webPage, const parallel::Concurrency& concurrency);
 
 // The bytes to write for `result`, the engine's output for an input of `format` (none: the
 // exact byte mode). With OutputEncoding::Same the input's format is kept, except that a
 // terminal gets UTF-8; in the exact byte mode only the encoding is ever converted.
 std::string encodeOutput(std::string&& result, const std::optional<text::TextFormat>& format,
-                         OutputEncoding encoding, bool toTerminal);
+                         OutputEncoding encoding, bool toTerminal,
+                         const parallel::Concurrency& concurrency);
 
 }  // namespace lumetta::cli

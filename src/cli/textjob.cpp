@@ -49,6 +49,7 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
     const std::vector<std::string>& inputs =
         arguments.inputPaths.empty() ? standardInputOnly : arguments.inputPaths;
     const bool toTerminal = !arguments.outputPath && isatty(STDOUT_FILENO) == 1;
+    const parallel::Concurrency concurrency = concurrencyOf(arguments);
 
     std::string output;
     bool anyRead = false;
@@ -62,14 +63,16 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
                 allRead = false;
                 continue;
             }
-            format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage);
+            format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage,
+                                 concurrency);
             std::string decoded;
             if (format)
-                decoded = batch::decodeInput(raw.view(), *format, kind == InputKind::WebPage);
+                decoded = batch::decodeInput(raw.view(), *format, kind == InputKind::WebPage,
+                                             concurrency);
             result = transform(format ? std::string_view(decoded) : raw.view());
         }
-        std::string encoded =
-            encodeOutput(std::move(result), format, arguments.outputEncoding, toTerminal);
+        std::string encoded = encodeOutput(std::move(result), format, arguments.outputEncoding,
+                                           toTerminal, concurrency);
         if (!anyRead) {
             output = std::move(encoded);
         } else {

@@ -15,7 +15,7 @@ int runTypesetCommand(const Arguments& arguments) {
     if (!resolveTypesetOptions(arguments, options)) return kExitFileError;
 
     engine::EngineState state;
-    if (arguments.threads) state.concurrency.threads = *arguments.threads;
+    state.concurrency = concurrencyOf(arguments);
     if (!loadReplacementRules(arguments, options, state)) return kExitFileError;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
     const int status = runTextJob(arguments, [&](std::string_view text) {

@@ -170,12 +170,19 @@ TEST(Utf8Gb18030, RandomTextsAsIconvConvertsThem) {
                 return {pick(0x80, 0xFF)};
         }
     };
+    // Each text also in pieces cut after every line feed it holds, up to four.
+    const parallel::Concurrency inPieces{4, 0};
     const auto checkBothWays = [&](const std::string& gb18030, const std::string& utf8) {
-        EXPECT_EQ(gb18030ToUtf8(gb18030), referenceConversion("GB18030", "UTF-8", gb18030, false))
-            << testing::PrintToString(gb18030.substr(0, 200));
-        EXPECT_EQ(utf8ToGb18030(utf8), referenceConversion("UTF-8", "GB18030", utf8, true))
-            << testing::PrintToString(utf8.substr(0, 200));
-        EXPECT_EQ(isValidUtf8(utf8), validUtf8(utf8));
+        const std::string toUtf8 = referenceConversion("GB18030", "UTF-8", gb18030, false);
+        const std::string toGb18030 = referenceConversion("UTF-8", "GB18030", utf8, true);
+        const bool valid = validUtf8(utf8);
+        for (const parallel::Concurrency& concurrency : {parallel::Concurrency{}, inPieces}) {
+            EXPECT_EQ(gb18030ToUtf8(gb18030, concurrency), toUtf8)
+                << testing::PrintToString(gb18030.substr(0, 200));
+            EXPECT_EQ(utf8ToGb18030(utf8, concurrency), toGb18030)
+                << testing::PrintToString(utf8.substr(0, 200));
+            EXPECT_EQ(isValidUtf8(utf8, concurrency), valid);
+        }
     };
     std::string largeGb18030, largeUtf8;
     for (int round = 0; round < 3000; ++round) {
@@ -188,6 +195,7 @@ TEST(Utf8Gb18030, RandomTextsAsIconvConvertsThem) {
         checkBothWays(gb18030, utf8);
         largeGb18030 += gb18030 + '\n';
         largeUtf8 += utf8 + '\n';
+        if (round % 100 == 99) checkBothWays(largeGb18030, largeUtf8);
     }
     // Texts of megabytes are converted in pieces side by side, cut after line feeds
     // that bad and unfinished sequences stand right before.

@@ -36,8 +36,8 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
 
     observer.initialising();
     const bool webPage = row.kind == FileKind::WebPage;
-    const text::TextFormat inputFormat = text::detectFormat(raw, webPage);
-    std::string input = decodeInput(raw, inputFormat, webPage);
+    const text::TextFormat inputFormat = text::detectFormat(raw, webPage, m_state.concurrency);
+    std::string input = decodeInput(raw, inputFormat, webPage, m_state.concurrency);
     std::string().swap(raw);
     if (webPage) input = htmlToText(input);
     observer.converting();
@@ -55,7 +55,8 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     const std::string typeset =
         engine::typesetText(input, settings.options, m_state, progress, /*batchMode=*/true);
     std::string().swap(input);
-    result.outcome = m_output.append(text::encodeText(typeset, m_outputFormat), result.error)
+    result.outcome = m_output.append(text::encodeText(typeset, m_outputFormat, m_state.concurrency),
+                                     result.error)
                          ? FileOutcome::Converted
                          : FileOutcome::WriteFailed;
 

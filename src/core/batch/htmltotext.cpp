@@ -124,11 +124,12 @@ std::string stripTags(std::string_view text) {
     return stripped;
 }
 
-std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage) {
-    if (!webPage) return text::decodeText(raw, fileFormat);
+std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage,
+                        const parallel::Concurrency& concurrency) {
+    if (!webPage) return text::decodeText(raw, fileFormat, concurrency);
     text::TextFormat asWritten = fileFormat;
     asWritten.crLf = true;  // decodeText then leaves every line end as it is
-    return text::withLoneLineFeeds(text::decodeText(raw, asWritten));
+    return text::withLoneLineFeeds(text::decodeText(raw, asWritten, concurrency));
 }
 
 }  // namespace lumetta::batch

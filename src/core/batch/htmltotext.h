@@ -30,7 +30,8 @@ std::string htmlToTextOfLines(std::string_view engineText);
 // of htmlToText, every line end a lone LF: htmlToText deletes LFs as a browser ignores the
 // source's line ends, and the CR of a CR LF, or the one that decoding to the engine's CR LF
 // would add, would stay behind in the text as a stray character.
-std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage);
+std::string decodeInput(std::string_view raw, const text::TextFormat& fileFormat, bool webPage,
+                        const parallel::Concurrency& concurrency);
 
 // The text without its tags: each run from a "<" through the first ">" after it goes. A ">"
 // with no "<" before it stays, and so does the rest of the text from a "<" with no ">" after it.

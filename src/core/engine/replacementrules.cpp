@@ -126,19 +126,19 @@ std::size_t findStandIn(std::string_view utf8, std::size_t from) {
 // The inverse of toRuleText: the stand-ins back to their byte, the text between them through
 // the codec. A stand-in's lead byte ends a stretch as any bad byte would, so each stretch
 // converts as it does within the whole text.
-std::string toEngineText(std::string_view utf8) {
+std::string toEngineText(std::string_view utf8, const parallel::Concurrency& concurrency) {
     std::size_t standIn = findStandIn(utf8, 0);
-    if (standIn == std::string_view::npos) return text::utf8ToGb18030(utf8);
+    if (standIn == std::string_view::npos) return text::utf8ToGb18030(utf8, concurrency);
     std::string engineText;
     std::size_t copied = 0;
     for (; standIn != std::string_view::npos; standIn = findStandIn(utf8, copied)) {
-        engineText += text::utf8ToGb18030(utf8.substr(copied, standIn - copied));
+        engineText += text::utf8ToGb18030(utf8.substr(copied, standIn - copied), concurrency);
         const auto lead = static_cast<unsigned char>(utf8[standIn]);
         const auto trail = static_cast<unsigned char>(utf8[standIn + 1]);
         engineText += static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F));
         copied = standIn + 2;
     }
-    engineText += text::utf8ToGb18030(utf8.substr(copied));
+    engineText += text::utf8ToGb18030(utf8.substr(copied), concurrency);
     return engineText;
 }
 
@@ -246,7 +246,8 @@ std::string applyReplacementRules(std::string_view engineText, const Replacement
         }
         text.swap(replaced);
     }
-    return parallel::transformLineRanges(text, concurrency, toEngineText);
+    // The codec converts a large text side by side itself.
+    return toEngineText(text, concurrency);
 }
 
 }  // namespace lumetta::engine

@@ -6,7 +6,9 @@
 
 namespace lumetta::parallel {
 
-unsigned availableCores() {
+namespace {
+
+unsigned countCores() {
     // The affinity mask, not the machine's count: a process pinned to some processors (taskset,
     // a container's limit) gains nothing from more threads than it may run at once.
     cpu_set_t allowed;
@@ -16,6 +18,15 @@ unsigned availableCores() {
     }
     const unsigned reported = std::thread::hardware_concurrency();
     return reported > 0 ? reported : 1;
+}
+
+}  // namespace
+
+unsigned availableCores() {
+    // Asked once: every conversion of a line takes a Concurrency, and a system call each time
+    // would cost more than the conversion.
+    static const unsigned cores = countCores();
+    return cores;
 }
 
 }  // namespace lumetta::parallel

@@ -7,7 +7,7 @@
 
 namespace lumetta::parallel {
 
-// The processors this process may run on (at least 1).
+// The processors this process may run on (at least 1), as they were when first asked.
 unsigned availableCores();
 
 struct Concurrency {

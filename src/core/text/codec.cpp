@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/parallel/concurrency.h"
 #include "core/parallel/lineranges.h"
 #include "core/parallel/taskrunner.h"
 #include "core/text/textprimitives.h"
@@ -24,10 +23,6 @@ namespace lumetta::text {
 namespace {
 
 constexpr std::size_t kEncodingCount = 4;
-
-// Texts under twice this size are converted on the calling thread: a thread costs more than
-// converting a chapter.
-constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
 
 std::size_t indexOf(Encoding encoding) {
     return static_cast<std::size_t>(encoding);
@@ -129,13 +124,12 @@ bool isValidUtf8Piece(std::string_view bytes) {
 }  // namespace
 
 // A large text is checked in pieces side by side: a line feed ends every sequence, valid or not.
-bool isValidUtf8(std::string_view bytes) {
-    if (bytes.size() < 2 * kMinPieceBytes) return isValidUtf8Piece(bytes);
+bool isValidUtf8(std::string_view bytes, const parallel::Concurrency& concurrency) {
     const std::vector<std::string_view> pieces =
-        parallel::splitAfterLineFeeds(bytes, parallel::availableCores(), kMinPieceBytes);
+        parallel::splitAfterLineFeeds(bytes, concurrency.threads, concurrency.minRangeBytes);
     if (pieces.size() == 1) return isValidUtf8Piece(bytes);
     std::vector<char> valid(pieces.size());
-    parallel::runTasks(pieces.size(), parallel::availableCores(),
+    parallel::runTasks(pieces.size(), concurrency.threads,
                        [&](std::size_t k) { valid[k] = isValidUtf8Piece(pieces[k]); });
     return std::ranges::all_of(valid, [](char pieceValid) { return pieceValid != 0; });
 }
@@ -314,16 +308,16 @@ std::string convertPiece(std::string_view input, Encoding from, Encoding to, std
 // A large text is converted in pieces side by side, each ending after a line feed: in GB18030
 // and UTF-8 a line feed is never part of another character and ends every bad sequence, so
 // each piece converts as it does within the whole text.
-std::string convert(std::string_view input, Encoding from, Encoding to) {
+std::string convert(std::string_view input, Encoding from, Encoding to,
+                    const parallel::Concurrency& concurrency) {
     const std::size_t roomForAll = expectedSize(input.size(), from, to);
-    if (!tableConverts(from, to) || input.size() < 2 * kMinPieceBytes)
-        return convertPiece(input, from, to, roomForAll);
+    if (!tableConverts(from, to)) return convertPiece(input, from, to, roomForAll);
     const std::vector<std::string_view> pieces =
-        parallel::splitAfterLineFeeds(input, parallel::availableCores(), kMinPieceBytes);
+        parallel::splitAfterLineFeeds(input, concurrency.threads, concurrency.minRangeBytes);
     if (pieces.size() == 1) return convertPiece(input, from, to, roomForAll);
     // The first piece's buffer takes the others in the end: it is given room for them all.
     std::vector<std::string> converted(pieces.size());
-    parallel::runTasks(pieces.size(), parallel::availableCores(), [&](std::size_t k) {
+    parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
         converted[k] = convertPiece(pieces[k], from, to,
                                     k == 0 ? roomForAll : expectedSize(pieces[k].size(), from, to));
     });
@@ -427,12 +421,12 @@ std::string_view encodingName(Encoding encoding) {
     return "gb18030";
 }
 
-std::string utf8ToGb18030(std::string_view utf8) {
-    return convert(utf8, Encoding::Utf8, Encoding::Gb18030);
+std::string utf8ToGb18030(std::string_view utf8, const parallel::Concurrency& concurrency) {
+    return convert(utf8, Encoding::Utf8, Encoding::Gb18030, concurrency);
 }
 
-std::string gb18030ToUtf8(std::string_view gb18030) {
-    return convert(gb18030, Encoding::Gb18030, Encoding::Utf8);
+std::string gb18030ToUtf8(std::string_view gb18030, const parallel::Concurrency& concurrency) {
+    return convert(gb18030, Encoding::Gb18030, Encoding::Utf8, concurrency);
 }
 
 std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030) {
@@ -458,7 +452,8 @@ std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030) {
     return pieces;
 }
 
-TextFormat detectFormat(std::string_view raw, bool webPage) {
+TextFormat detectFormat(std::string_view raw, bool webPage,
+                        const parallel::Concurrency& concurrency) {
     TextFormat format;
     for (const Encoding candidate : {Encoding::Utf8, Encoding::Utf16LE, Encoding::Utf16BE}) {
         if (raw.starts_with(byteOrderMark(candidate))) {
@@ -468,7 +463,7 @@ TextFormat detectFormat(std::string_view raw, bool webPage) {
         }
     }
     if (!format.byteOrderMark) {
-        if (isValidUtf8(raw)) {
+        if (isValidUtf8(raw, concurrency)) {
             format.encoding = Encoding::Utf8;
         } else if (webPage) {
             // A charset that names neither family leaves the text to the GBK default.
@@ -495,12 +490,13 @@ std::string withCrLfLineEnds(std::string_view text) {
 
 }  // namespace
 
-std::string decodeText(std::string_view raw, const TextFormat& format) {
+std::string decodeText(std::string_view raw, const TextFormat& format,
+                       const parallel::Concurrency& concurrency) {
     const std::string_view mark = byteOrderMark(format.encoding);
     if (format.byteOrderMark && raw.starts_with(mark)) raw.remove_prefix(mark.size());
     if (format.encoding == Encoding::Gb18030)
         return format.crLf ? std::string(raw) : withCrLfLineEnds(raw);
-    std::string converted = convert(raw, format.encoding, Encoding::Gb18030);
+    std::string converted = convert(raw, format.encoding, Encoding::Gb18030, concurrency);
     return format.crLf ? converted : withCrLfLineEnds(converted);
 }
 
@@ -515,7 +511,8 @@ std::string withLoneLineFeeds(std::string_view text) {
     return result;
 }
 
-std::string encodeText(std::string_view engineText, const TextFormat& format) {
+std::string encodeText(std::string_view engineText, const TextFormat& format,
+                       const parallel::Concurrency& concurrency) {
     std::string lineEnds;
     if (!format.crLf) {
         lineEnds = withLoneLineFeeds(engineText);
@@ -523,7 +520,7 @@ std::string encodeText(std::string_view engineText, const TextFormat& format) {
     }
     const std::string_view mark = format.byteOrderMark ? byteOrderMark(format.encoding) : "";
     if (format.encoding == Encoding::Gb18030) return std::string(mark) + std::string(engineText);
-    std::string converted = convert(engineText, Encoding::Gb18030, format.encoding);
+    std::string converted = convert(engineText, Encoding::Gb18030, format.encoding, concurrency);
     return mark.empty() ? converted : std::string(mark) + converted;
 }
 

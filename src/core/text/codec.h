@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/parallel/concurrency.h"
+
 namespace lumetta::text {
 
 enum class Encoding { Gb18030, Utf8, Utf16LE, Utf16BE };
@@ -27,13 +29,17 @@ std::string_view byteOrderMark(Encoding encoding);
 // engine reads: UTF-8, or GB18030 for every name of the GBK family; none for other charsets.
 std::optional<Encoding> encodingForCharset(std::string_view charset);
 
+// A text of megabytes is checked and converted in pieces cut after line feeds, on up to
+// `concurrency.threads` threads: in GB18030 and UTF-8 a line feed is never part of another
+// character and ends every bad sequence, so the result is that of one pass.
+
 // Whether `bytes` are UTF-8 throughout: no stray byte, overlong form, surrogate or code point
 // beyond U+10FFFF.
-bool isValidUtf8(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes, const parallel::Concurrency& concurrency = {});
 
 // UTF-8 -> GB18030 and GB18030 -> UTF-8.
-std::string utf8ToGb18030(std::string_view utf8);
-std::string gb18030ToUtf8(std::string_view gb18030);
+std::string utf8ToGb18030(std::string_view utf8, const parallel::Concurrency& concurrency = {});
+std::string gb18030ToUtf8(std::string_view gb18030, const parallel::Concurrency& concurrency = {});
 
 // GB18030 text cut at the bytes that are no valid character, for conversions that must keep
 // those bytes in place: each piece is a run of valid text as UTF-8 followed by the stray
@@ -54,13 +60,16 @@ struct TextFormat {
 // Decides a file's encoding: a UTF-8 or UTF-16 byte-order mark; otherwise valid UTF-8 is
 // UTF-8; otherwise, for a web page, the charset its <meta> declares; otherwise GB18030.
 // Line ends: CR LF when the text holds any CR LF or no LF at all, else LF.
-TextFormat detectFormat(std::string_view raw, bool webPage = false);
+TextFormat detectFormat(std::string_view raw, bool webPage = false,
+                        const parallel::Concurrency& concurrency = {});
 
 // File bytes -> engine text (GB18030, CR LF line ends, no byte-order mark).
-std::string decodeText(std::string_view raw, const TextFormat& format);
+std::string decodeText(std::string_view raw, const TextFormat& format,
+                       const parallel::Concurrency& concurrency = {});
 
 // Engine text -> file bytes in `format` (CR LF turned back into LF when the format says so).
-std::string encodeText(std::string_view engineText, const TextFormat& format);
+std::string encodeText(std::string_view engineText, const TextFormat& format,
+                       const parallel::Concurrency& concurrency = {});
 
 // `text` with every CR LF made a lone LF; other CRs stay.
 std::string withLoneLineFeeds(std::string_view text);
