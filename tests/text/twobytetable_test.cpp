@@ -63,49 +63,42 @@ TEST(TwoByteTable, EveryBmpCharacterBackAsIconvHasIt) {
 
 // Each way stops at the first character the table does not take.
 TEST(TwoByteTable, StopsWhereTheSlowWayMustTakeOver) {
+    enum Way { ToUtf8, ToGb18030 };
     const struct {
         const char* name;
-        std::string gb18030;
+        Way way;
+        std::string input;
         std::size_t taken;
-    } toUtf8[] = {
-        {"ASCII and two-byte codes",
+    } cases[] = {
+        {"ASCII and two-byte codes", ToUtf8,
          "ab\xD6\xD0"
          "cdefghij\xD6\xD0",
          14},
-        {"a four-byte code", "\xD6\xD0\x81\x30\x86\x38", 2},
-        {"a stray lead byte at the end", "ab\xD6", 2},
-        {"a lead byte before ASCII", "\xD6\x30x", 0},
-        {"the byte 0x80", "\x80", 0},
-        {"0xFF", "a\xFF", 1},
-    };
-    for (const auto& c : toUtf8) {
-        std::string utf8(c.gb18030.size() * 2 + 3, '\0');
-        char* out = utf8.data();
-        EXPECT_EQ(writeTwoByteTextAsUtf8(c.gb18030, out), c.taken) << c.name;
-        utf8.resize(static_cast<std::size_t>(out - utf8.data()));
-        EXPECT_EQ(utf8, gb18030ToUtf8(c.gb18030.substr(0, c.taken))) << c.name;
-    }
-    const struct {
-        const char* name;
-        std::string utf8;
-        std::size_t taken;
-    } toGb18030[] = {
-        {"ASCII and hanzi",
+        {"a four-byte code", ToUtf8, "\xD6\xD0\x81\x30\x86\x38", 2},
+        {"a stray lead byte at the end", ToUtf8, "ab\xD6", 2},
+        {"a lead byte before ASCII", ToUtf8, "\xD6\x30x", 0},
+        {"the byte 0x80", ToUtf8, "\x80", 0},
+        {"0xFF", ToUtf8, "a\xFF", 1},
+        {"ASCII and hanzi", ToGb18030,
          "a\xE6\xB1\x89"
          "bcdefghi",
          12},
-        {"a four-byte character", "a\xF0\x9F\x98\x80", 1},
-        {"an overlong form", "\xE0\x82\xB7", 0},
-        {"an encoded surrogate", "\xED\xA0\x80", 0},
-        {"a character cut short", "\xE6\xB1", 0},
-        {"a stray continuation byte", "a\x80", 1},
+        {"a four-byte character", ToGb18030, "a\xF0\x9F\x98\x80", 1},
+        {"an overlong form", ToGb18030, "\xE0\x82\xB7", 0},
+        {"an encoded surrogate", ToGb18030, "\xED\xA0\x80", 0},
+        {"a character cut short", ToGb18030, "\xE6\xB1", 0},
+        {"a stray continuation byte", ToGb18030, "a\x80", 1},
     };
-    for (const auto& c : toGb18030) {
-        std::string gb18030(c.utf8.size() + 2, '\0');
-        char* out = gb18030.data();
-        EXPECT_EQ(writeUtf8AsTwoByteText(c.utf8, out), c.taken) << c.name;
-        gb18030.resize(static_cast<std::size_t>(out - gb18030.data()));
-        EXPECT_EQ(gb18030, utf8ToGb18030(c.utf8.substr(0, c.taken))) << c.name;
+    for (const auto& c : cases) {
+        std::string output(c.input.size() * 2 + 3, '\0');
+        char* out = output.data();
+        const std::size_t taken = c.way == ToUtf8 ? writeTwoByteTextAsUtf8(c.input, out)
+                                                  : writeUtf8AsTwoByteText(c.input, out);
+        EXPECT_EQ(taken, c.taken) << c.name;
+        output.resize(static_cast<std::size_t>(out - output.data()));
+        const std::string prefix = c.input.substr(0, c.taken);
+        EXPECT_EQ(output, c.way == ToUtf8 ? gb18030ToUtf8(prefix) : utf8ToGb18030(prefix))
+            << c.name;
     }
 }
 

@@ -73,7 +73,6 @@ std::size_t LineArranger::capacityFor(const TypesetOptions& options, std::size_t
 void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool normalised,
                            LineState& state, text::ByteBuffer& out, TypesetProgress& progress,
                            std::vector<LineCheckpoint>* checkpoints) {
-    m_sourceNormalised = normalised;
     std::size_t linesArranged = 0;
     const auto lineArranged = [&] {
         if (checkpoints && ++linesArranged % kCheckpointLines == 0)
@@ -84,7 +83,7 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
     std::vector<KeptPart> denoised;
     if (m_options.stripLeadingNoise || m_options.stripTrailingNoise) {
         progress.stage("\r\n正在去掉干扰符");
-        denoised = removeNoise(lines, lineCount, lineProgress);
+        denoised = removeNoise(lines, lineCount, normalised, lineProgress);
         lineProgress.restart();
     }
 
@@ -99,7 +98,7 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
     }
     text::LineSplitter splitter(lines, emptyIsALine);
     for (std::string_view line; splitter.next(line);) {
-        arrangeLine(m_sourceNormalised ? line : m_normalise(line), state, out);
+        arrangeLine(normalised ? line : m_normalise(line), state, out);
         lineArranged();
         lineProgress.lineDone();
     }
@@ -114,13 +113,14 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
 // again; only the few lines that normalising may change are left to it whole.
 std::vector<LineArranger::KeptPart> LineArranger::removeNoise(std::string_view source,
                                                               std::size_t lineCount,
+                                                              bool normalised,
                                                               LineProgress& lineProgress) {
     std::vector<KeptPart> kept;
     kept.reserve(lineCount);
     memory::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
     text::LineSplitter lines(source, lineCount > 0);
     for (std::string_view line; lines.next(line);) {
-        if (!m_sourceNormalised && SpaceNormaliser::mayChange(line)) {
+        if (!normalised && SpaceNormaliser::mayChange(line)) {
             kept.push_back({static_cast<std::size_t>(line.data() - source.data()), kRedo});
         } else {
             const std::string_view part = withoutNoise(line);

@@ -61,7 +61,7 @@ private:
     struct KeptPart;
 
     std::vector<KeptPart> removeNoise(std::string_view source, std::size_t lineCount,
-                                      LineProgress& lineProgress);
+                                      bool normalised, LineProgress& lineProgress);
     std::string_view withoutNoise(std::string_view line) const;
     std::string_view keptText(std::string_view source, const KeptPart& kept);
     bool hasLineStages() const;
@@ -77,7 +77,6 @@ private:
     std::string m_blankLine;
     SpaceNormaliser m_normalise;
     std::string m_staged;
-    bool m_sourceNormalised = false;  // normalised whole: not again line by line
 };
 
 }  // namespace lumetta::engine

@@ -18,40 +18,41 @@ std::vector<std::string_view> everyLine(std::string_view text) {
     return lines;
 }
 
-}  // namespace
-
-std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t parts,
-                                              std::size_t minBytes) {
-    if (minBytes == 0) return everyLine(text);
-    parts = std::clamp<std::size_t>(text.size() / minBytes, 1, std::max<std::size_t>(parts, 1));
-    std::vector<std::string_view> ranges;
-    std::size_t start = 0;
-    for (std::size_t part = 1; part < parts; ++part) {
-        // One byte early, so that a CR LF around the target itself is found.
-        const std::size_t target = std::max(start, text.size() / parts * part - 1);
-        const std::size_t end = text.find(kCrLf, target);
-        if (end == std::string_view::npos) break;
-        ranges.push_back(text.substr(start, end - start));
-        start = end + kCrLf.size();
-    }
-    ranges.push_back(text.substr(start));
-    return ranges;
-}
-
-std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::size_t parts,
-                                                  std::size_t minBytes) {
+// The text cut into about `parts` pieces of similar size, none under `minBytes` (at least 1
+// byte) but the last, each at the first `separator` from where an even share of the text ends.
+// The separator stays with the piece before it when `keepSeparator`, else between the pieces.
+std::vector<std::string_view> cutAtSeparators(std::string_view text, std::size_t parts,
+                                              std::size_t minBytes, std::string_view separator,
+                                              bool keepSeparator) {
     parts = std::clamp<std::size_t>(text.size() / std::max<std::size_t>(minBytes, 1), 1,
                                     std::max<std::size_t>(parts, 1));
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t part = 1; part < parts; ++part) {
-        const std::size_t lineFeed = text.find('\n', std::max(start, text.size() / parts * part));
-        if (lineFeed == std::string_view::npos) break;
-        pieces.push_back(text.substr(start, lineFeed + 1 - start));
-        start = lineFeed + 1;
+        // Early by all but one byte of the separator, so that one around the share's end
+        // itself is found.
+        const std::size_t target = text.size() / parts * part - (separator.size() - 1);
+        const std::size_t found = text.find(separator, std::max(start, target));
+        if (found == std::string_view::npos) break;
+        const std::size_t end = found + (keepSeparator ? separator.size() : 0);
+        pieces.push_back(text.substr(start, end - start));
+        start = found + separator.size();
     }
     pieces.push_back(text.substr(start));
     return pieces;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t parts,
+                                              std::size_t minBytes) {
+    if (minBytes == 0) return everyLine(text);
+    return cutAtSeparators(text, parts, minBytes, kCrLf, false);
+}
+
+std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::size_t parts,
+                                                  std::size_t minBytes) {
+    return cutAtSeparators(text, parts, minBytes, "\n", true);
 }
 
 std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator) {
