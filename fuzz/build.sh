@@ -35,8 +35,9 @@ for source in "$here"/*_fuzzer.cpp; do
           $target -nt $library ]]; then
         continue
     fi
+    # C++23, which clang 14 still calls c++2b.
     # shellcheck disable=SC2086  # the flag list is meant to split into words
-    "$cxx" -std=c++20 $common_flags -fsanitize=fuzzer \
+    "$cxx" -std=c++2b $common_flags -fsanitize=fuzzer \
         -I"$root/src" -I"$here" \
         "$source" "$library" -ldl \
         -o "$target"

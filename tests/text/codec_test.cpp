@@ -233,6 +233,21 @@ TEST(Gb18030ToUtf8Pieces, CutsAtStrayBytes) {
     }
 }
 
+// A piece before a stray byte keeps no room beyond its own bytes: many stray bytes in a long text
+// once made every piece hold room for the rest of the text, gigabytes for 10 MB.
+TEST(Gb18030ToUtf8Pieces, PiecesHoldOnlyTheirOwnBytes) {
+    std::string gb18030;
+    for (int i = 0; i < 200; ++i) gb18030 += std::string(5000, 'a') + "\x80";
+    const std::vector<Utf8Piece> pieces = gb18030ToUtf8Pieces(gb18030);
+    ASSERT_EQ(pieces.size(), 200u);
+    std::size_t room = 0;
+    for (const Utf8Piece& piece : pieces) {
+        EXPECT_EQ(piece.utf8, std::string(5000, 'a'));
+        room += piece.utf8.capacity();
+    }
+    EXPECT_LT(room, 2 * gb18030.size());
+}
+
 TEST(DetectFormat, DecidesEncodingAndLineEnds) {
     struct Case {
         std::string raw;

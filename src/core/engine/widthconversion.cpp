@@ -39,7 +39,8 @@ std::string convertToFullWidth(std::string line) {
     // Most Chinese lines hold no ASCII at all: those are passed on as they are.
     const bool holdsAscii =
         std::ranges::any_of(line, [](char byte) { return byte >= ' ' && byte <= '~'; });
-    return holdsAscii ? text::fullWidthForms(line) : line;
+    if (!holdsAscii) return line;
+    return text::fullWidthForms(line);
 }
 
 // Narrowing turns whole characters into ASCII and leaves the others as they are, and no

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/parallel/lineranges.h"
@@ -187,59 +188,59 @@ ErrorRepair repairFor(std::string_view rest, Encoding from, Encoding to) {
     return {1, replacementCharacter(to)};
 }
 
-// Output of iconv: bytes are written into spare room that is only ever grown by doubling, so
-// that many short conversions (one per stretch between bad bytes) stay linear in all.
+// Output of iconv and the table. Room is reserved ahead and never filled in advance: the pages
+// of it that nothing is written to are never touched, and a fresh page costs the system
+// clearing it (on 10 MB a fifth of the run went into clearing room that stayed unused). The
+// room only ever grows by doubling, so that many short conversions (one per stretch between
+// bad bytes) stay linear in all.
 class OutputBuffer {
 public:
-    explicit OutputBuffer(std::size_t expectedSize = 0) : m_bytes(expectedSize, '\0') {}
+    explicit OutputBuffer(std::size_t expectedSize = 0) { m_bytes.reserve(expectedSize); }
 
-    // Room for at least `size` more bytes.
-    void reserveSpare(std::size_t size) {
-        if (m_bytes.size() - m_used < size)
-            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + size));
+    // Lets `write` put at most `room` bytes behind those held; it returns how many it wrote.
+    template <typename Write>
+    void write(std::size_t room, Write&& write) {
+        const std::size_t held = m_bytes.size();
+        if (m_bytes.capacity() - held < room)
+            m_bytes.reserve(std::max(m_bytes.capacity() * 2, held + room));
+        m_bytes.resize_and_overwrite(
+            held + room, [&](char* bytes, std::size_t) { return held + write(bytes + held); });
     }
-    char* spare() { return m_bytes.data() + m_used; }
-    std::size_t spareSize() const { return m_bytes.size() - m_used; }
-    void commit(std::size_t size) { m_used += size; }
-    void append(std::string_view bytes) {
-        reserveSpare(bytes.size());
-        std::memcpy(spare(), bytes.data(), bytes.size());
-        commit(bytes.size());
-    }
-    bool empty() const { return m_used == 0; }
-    std::string take() {
-        m_bytes.resize(m_used);
-        std::string bytes = std::move(m_bytes);
+    void append(std::string_view bytes) { m_bytes.append(bytes); }
+    bool empty() const { return m_bytes.empty(); }
+    std::string take() { return std::exchange(m_bytes, {}); }
+    // The bytes so far in a string of their own size; the room stays for what follows.
+    std::string takeCopy() {
+        std::string bytes(m_bytes);
         m_bytes.clear();
-        m_used = 0;
         return bytes;
     }
 
 private:
     std::string m_bytes;
-    std::size_t m_used = 0;
 };
 
 // Converts `input` up to its end or up to its first byte sequence that cannot be converted;
-// returns the number of input bytes consumed. iconv takes the whole stretch in one call.
+// returns the number of input bytes consumed. iconv takes the whole stretch in one call, with
+// room for twice its bytes, more than any of these encodings needs for a character.
 std::size_t appendConvertiblePrefix(iconv_t handle, std::string_view input, OutputBuffer& output) {
-    constexpr std::size_t kMinimumSpare = 64;
+    constexpr std::size_t kMinimumRoom = 64;
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
-    while (inLeft > 0) {
-        output.reserveSpare(kMinimumSpare);
-        char* out = output.spare();
-        std::size_t outLeft = output.spareSize();
-        const std::size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
-        output.commit(output.spareSize() - outLeft);
-        if (result != static_cast<std::size_t>(-1)) break;
-        if (errno != E2BIG) {
+    bool roomRanOut = true;
+    while (inLeft > 0 && roomRanOut) {
+        const std::size_t room = 2 * inLeft + kMinimumRoom;
+        output.write(room, [&](char* out) {
+            const char* start = out;
+            std::size_t outLeft = room;
+            const std::size_t result = iconv(handle, &in, &inLeft, &out, &outLeft);
+            roomRanOut = result == static_cast<std::size_t>(-1) && errno == E2BIG;
             // EILSEQ or EINVAL: `in` points at the bad sequence. Forget any partly read
             // character before the caller goes on behind it.
-            iconv(handle, nullptr, nullptr, nullptr, nullptr);
-            break;
-        }
-        output.reserveSpare(output.spareSize() + kMinimumSpare);
+            if (result == static_cast<std::size_t>(-1) && !roomRanOut)
+                iconv(handle, nullptr, nullptr, nullptr, nullptr);
+            return static_cast<std::size_t>(out - start);
+        });
     }
     return input.size() - inLeft;
 }
@@ -260,6 +261,14 @@ std::size_t nextSureCharStart(std::string_view text, std::size_t pos, Encoding e
     return pos;
 }
 
+// The room a conversion of `inputSize` bytes is given at first, which is also all that the
+// table needs: a Chinese text shrinks from UTF-8 to GB18030 (no character the table takes
+// grows) and grows by half at most the other way. Beyond the table the buffer grows as needed.
+std::size_t expectedSize(std::size_t inputSize, Encoding from, Encoding to) {
+    if (from == Encoding::Utf8 && to == Encoding::Gb18030) return inputSize + 16;
+    return inputSize + inputSize / 2 + 16;
+}
+
 // As appendConvertiblePrefix, but ASCII and the two-byte codes, nearly all of a Chinese text,
 // go through the table; iconv only sees the stretches of other characters and bad bytes.
 std::size_t appendConvertible(iconv_t handle, std::string_view input, Encoding from, Encoding to,
@@ -268,12 +277,12 @@ std::size_t appendConvertible(iconv_t handle, std::string_view input, Encoding f
     std::size_t done = 0;
     while (done < input.size()) {
         const std::string_view rest = input.substr(done);
-        // Three UTF-8 bytes for every two GB18030 bytes at most, fewer the other way.
-        output.reserveSpare(rest.size() + rest.size() / 2 + 3);
-        char* out = output.spare();
-        done += from == Encoding::Gb18030 ? writeTwoByteTextAsUtf8(rest, out)
-                                          : writeUtf8AsTwoByteText(rest, out);
-        output.commit(static_cast<std::size_t>(out - output.spare()));
+        output.write(expectedSize(rest.size(), from, to), [&](char* out) {
+            const char* start = out;
+            done += from == Encoding::Gb18030 ? writeTwoByteTextAsUtf8(rest, out)
+                                              : writeUtf8AsTwoByteText(rest, out);
+            return static_cast<std::size_t>(out - start);
+        });
         if (done == input.size()) break;
         const std::string_view stretch =
             input.substr(done, nextSureCharStart(input, done + 1, from) - done);
@@ -282,13 +291,6 @@ std::size_t appendConvertible(iconv_t handle, std::string_view input, Encoding f
         if (converted < stretch.size()) break;  // a bad sequence
     }
     return done;
-}
-
-// The room a conversion of `inputSize` bytes is given at first: a Chinese text shrinks from
-// UTF-8 to GB18030 and grows by half the other way. The buffer grows when that is not enough.
-std::size_t expectedSize(std::size_t inputSize, Encoding from, Encoding to) {
-    if (from == Encoding::Utf8 && to == Encoding::Gb18030) return inputSize + 16;
-    return inputSize + inputSize / 2 + 16;
 }
 
 // `output` starts with room for `roomFor` bytes.
@@ -432,6 +434,9 @@ std::string gb18030ToUtf8(std::string_view gb18030, const parallel::Concurrency&
 std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030) {
     iconv_t handle = cachedHandle(Encoding::Gb18030, Encoding::Utf8);
     std::vector<Utf8Piece> pieces;
+    // One buffer for every piece: its room, as large as the rest of the text, is set aside
+    // once, and each piece keeps only its own bytes (a room per piece held gigabytes for a
+    // text of 10 MB with a stray byte every few kilobytes).
     OutputBuffer utf8;
     while (!gb18030.empty()) {
         const std::size_t validLength =
@@ -444,7 +449,7 @@ std::vector<Utf8Piece> gb18030ToUtf8Pieces(std::string_view gb18030) {
             std::string_view& stray = pieces.back().strayBytes;
             stray = std::string_view(stray.data(), stray.size() + 1);
         } else {
-            pieces.push_back({utf8.take(), gb18030.substr(0, 1)});
+            pieces.push_back({utf8.takeCopy(), gb18030.substr(0, 1)});
         }
         gb18030.remove_prefix(1);
     }
@@ -497,7 +502,8 @@ std::string decodeText(std::string_view raw, const TextFormat& format,
     if (format.encoding == Encoding::Gb18030)
         return format.crLf ? std::string(raw) : withCrLfLineEnds(raw);
     std::string converted = convert(raw, format.encoding, Encoding::Gb18030, concurrency);
-    return format.crLf ? converted : withCrLfLineEnds(converted);
+    if (format.crLf) return converted;
+    return withCrLfLineEnds(converted);
 }
 
 std::string withLoneLineFeeds(std::string_view text) {
@@ -521,7 +527,9 @@ std::string encodeText(std::string_view engineText, const TextFormat& format,
     const std::string_view mark = format.byteOrderMark ? byteOrderMark(format.encoding) : "";
     if (format.encoding == Encoding::Gb18030) return std::string(mark) + std::string(engineText);
     std::string converted = convert(engineText, Encoding::Gb18030, format.encoding, concurrency);
-    return mark.empty() ? converted : std::string(mark) + converted;
+    // No conditional expression: naming `converted` in one would copy it.
+    if (mark.empty()) return converted;
+    return std::string(mark) + converted;
 }
 
 }  // namespace lumetta::text
