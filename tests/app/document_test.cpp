@@ -45,6 +45,7 @@ private slots:
     void failedSaveKeepsTheFileAndTheText();
     void textsAskedForMeanwhileFollowInOrder();
     void undoAndRedoOfALongChange();
+    void changesWaitWhileTheTextIsLent();
     void heldTextFollowsTheEditor();
     void closingWaitsForALongSave_data();
     void closingWaitsForALongSave();
@@ -193,6 +194,38 @@ void DocumentTest::undoAndRedoOfALongChange() {
     QCOMPARE(m_editor->toPlainText(), QStringLiteral("短"));
     QCOMPARE(document.byteLength(), qint64(2));
     QCOMPARE(document.undoHistory().position(), slot);
+}
+
+// While a reader on another thread holds the text, changes wait and follow once it is given
+// back, undo is declined, and a long save, a reader too, goes on without starting them.
+void DocumentTest::changesWaitWhileTheTextIsLent() {
+    Document& document = *m_document;
+    document.setText(QStringLiteral("短"));
+    waitUntilIdle(document);
+    const QString text = longText('f');
+    document.setText(text);
+    waitUntilIdle(document);
+
+    const std::u16string_view lent = document.lendText();
+    QVERIFY(!document.busy());
+    QStringList order;
+    document.setText(QStringLiteral("新"), [&order, this] { order << m_editor->toPlainText(); });
+    document.undo();
+    QSignalSpy finished(&document, &Document::saveFinished);
+    QCOMPARE(document.save(path("lent.txt")), Document::SaveResult::Pending);
+    QVERIFY(finished.wait(60000));
+    QVERIFY(readBytes(path("lent.txt")) == text.toLatin1().replace("\n", "\r\n"));
+    QVERIFY(!document.busy());
+    QVERIFY(order.isEmpty());
+    QVERIFY(m_editor->toPlainText() == text);
+    QVERIFY(lent == text.toStdU16String());
+
+    document.returnText();
+    waitUntilIdle(document);
+    QCOMPARE(order, QStringList{QStringLiteral("新")});
+    document.undo();
+    waitUntilIdle(document);
+    QVERIFY(m_editor->toPlainText() == text);  // the declined undo took nothing away
 }
 
 // The text the document hands out instead of asking the editor equals what the editor would

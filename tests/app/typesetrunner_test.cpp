@@ -25,7 +25,8 @@ void TypesetRunnerTest::oneHolderAtATime() {
     const QString text = QStringLiteral("第一行\n\n 第二行");
     const engine::TypesetOptions options = engine::defaultOptions();
     QString result;
-    runner.start(text, options, [&result](const QString& typeset) { result = typeset; });
+    runner.start([text] { return text; }, options,
+                 [&result](const QString& typeset) { result = typeset; });
     QVERIFY(runner.busy());
     QCOMPARE(runner.busyReason(), QStringLiteral("正在排版，请等本次排版完成后再试"));
     QCOMPARE(runner.acquireEngineForBatch(), nullptr);
@@ -74,7 +75,7 @@ void TypesetRunnerTest::destroyedWhileWorkingWaitsForTheEngine() {
     bool called = false;
     {
         TypesetRunner runner;
-        runner.start(longText, engine::defaultOptions(),
+        runner.start([longText] { return longText; }, engine::defaultOptions(),
                      [&called](const QString&) { called = true; });
     }
     // The engine finished inside the destructor; its result has no one left to go to.

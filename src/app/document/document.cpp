@@ -41,6 +41,17 @@ QString Document::plainText(qsizetype charCount) const {
     return plainTextOf(text);
 }
 
+std::u16string_view Document::lendText() {
+    Q_ASSERT(!busy() && !m_lent);
+    m_lent = true;
+    return m_history.text();
+}
+
+void Document::returnText() {
+    m_lent = false;
+    startNextWaiting();
+}
+
 void Document::setState(State state) {
     if (m_state == state) return;
     m_state = state;
@@ -56,7 +67,7 @@ bool Document::declineWhileBusy() {
 void Document::whenIdle(std::function<void()> job) {
     // A text that arrives while another goes in (a run's result, say) follows it, rather than
     // being interleaved with it.
-    if (busy()) {
+    if (busy() || m_lent) {
         m_waiting.push_back(std::move(job));
         return;
     }
@@ -67,7 +78,11 @@ void Document::finish(const std::function<void()>& done) {
     setState(State::Idle);
     if (done) done();
     // `done` may have started more work, which then goes first.
-    if (busy() || m_waiting.empty()) return;
+    startNextWaiting();
+}
+
+void Document::startNextWaiting() {
+    if (busy() || m_lent || m_waiting.empty()) return;
     std::function<void()> next = std::move(m_waiting.front());
     m_waiting.pop_front();
     next();
@@ -261,7 +276,7 @@ Document::SaveResult Document::save(const QString& path) {
 }
 
 void Document::undo() {
-    if (busy()) return;
+    if (busy() || m_lent) return;
     if (m_history.undoLength() >= kLongEdit)
         applyLongHistoryStep([this] { return *m_history.undo(); });  // a length means a step
     else if (auto step = m_history.undo())
@@ -269,7 +284,7 @@ void Document::undo() {
 }
 
 void Document::redo() {
-    if (busy()) return;
+    if (busy() || m_lent) return;
     if (m_history.redoLength() >= kLongEdit)
         applyLongHistoryStep([this] { return m_history.redo(); });
     else

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <string_view>
 
 #include "core/config/appsettings.h"
 #include "core/document/undohistory.h"
@@ -51,6 +52,12 @@ public:
     // stalled the window for over half a second. Only while idle: meanwhile the copy may be
     // behind the editor or changing on a thread.
     QString plainText(qsizetype charCount = -1) const;
+    // Lends the held text to a reader on another thread (a typeset run), which makes of it what
+    // plainText() gives, instead of copying it here: the copy of 100 MB stalled the window for
+    // over 100 ms. Until returnText(), changes wait as they do while busy and undo and redo are
+    // declined; saving, which only reads, goes on. Only while idle.
+    std::u16string_view lendText();
+    void returnText();
 
     // Replaces the editor's whole text as one change; `done` runs once it is in and recorded.
     // While busy the text waits and follows what goes on, in the order asked.
@@ -98,6 +105,8 @@ private:
     void whenIdle(std::function<void()> job);
     // Idle again: `done` runs, then the next job that waited.
     void finish(const std::function<void()>& done);
+    // The next job that waited, unless something goes on or the text is lent.
+    void startNextWaiting();
     // Runs `work` in place, or for `large` work on a thread; `then` gets the result here.
     template <typename Work, typename Then>
     void run(bool large, Work work, Then then);
@@ -127,6 +136,7 @@ private:
     document::UndoHistory m_history;
     bool m_modifiedMark = false;
     bool m_loadingSuppressed = false;  // a load's own changes do not mark the file modified
+    bool m_lent = false;               // a reader on another thread holds the text
     qint64 m_byteLength = 0;
 };
 

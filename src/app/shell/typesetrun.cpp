@@ -2,6 +2,7 @@
 // result back into the editor, the time taken and the after-run actions.
 #include "app/clipboard/sessionclipboard.h"
 #include "app/desktop/desktopintegration.h"
+#include "app/document/plaintext.h"
 #include "app/shell/editor.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindow.h"
@@ -72,9 +73,13 @@ bool MainWindow::startTypesetRun(const AfterRun& afterRun) {
     reportConfigError();
     refreshReplacementRules();
 
-    m_runner->start(m_document->plainText(), m_options, [this, afterRun](const QString& result) {
-        setEditorText(result, [this, afterRun] { completeTypesetRun(afterRun); });
-    });
+    // The text is lent, not copied here: the worker reads it while every change waits.
+    const std::u16string_view lentText = m_document->lendText();
+    m_runner->start([lentText] { return plainTextOf(lentText); }, m_options,
+                    [this, afterRun](const QString& result) {
+                        m_document->returnText();
+                        setEditorText(result, [this, afterRun] { completeTypesetRun(afterRun); });
+                    });
     return true;
 }
 

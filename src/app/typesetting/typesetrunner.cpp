@@ -28,14 +28,15 @@ QString TypesetRunner::busyReason() const {
     return {};
 }
 
-void TypesetRunner::start(const QString& text, const engine::TypesetOptions& options,
+void TypesetRunner::start(std::function<QString()> readText, const engine::TypesetOptions& options,
                           std::function<void(const QString&)> resultReady) {
     Q_ASSERT(!busy());
     m_holder = Holder::EditorRun;
-    m_worker = QThread::create([this, text, options, resultReady = std::move(resultReady)] {
+    m_worker = QThread::create([this, readText = std::move(readText), options,
+                                resultReady = std::move(resultReady)] {
         m_engineState.quotes.reset();
         const std::string result =
-            engine::typesetText(toEngineText(text), options, m_engineState, m_progress);
+            engine::typesetText(toEngineText(readText()), options, m_engineState, m_progress);
         QMetaObject::invokeMethod(
             this,
             [this, resultReady, typeset = fromEngineText(result),

@@ -31,11 +31,12 @@ public:
     // Why a run cannot start now, as the status bar says it; empty when it can.
     QString busyReason() const;
 
-    // Typesets `text` with `options` on the worker, the quote pairing started afresh, and
-    // calls `resultReady` with the typeset text on this object's thread. Until finishRun() the
+    // Typesets the text that `readText` gives (called on the worker, so that a long text is
+    // not copied on this thread) with `options`, the quote pairing started afresh, and calls
+    // `resultReady` with the typeset text on this object's thread. Until finishRun() the
     // runner stays busy: the caller still has to put the result in place. Call only when
     // !busy().
-    void start(const QString& text, const engine::TypesetOptions& options,
+    void start(std::function<QString()> readText, const engine::TypesetOptions& options,
                std::function<void(const QString& typeset)> resultReady);
     void finishRun();
 
