@@ -253,14 +253,20 @@ void Document::startNew() {
 
 Document::SaveResult Document::save(const QString& path) {
     if (declineWhileBusy()) return SaveResult::Failed;  // half a text must never be saved
-    const QString text = plainText();
-    const bool large = text.size() * 2 >= kLargeFile;
+    const bool large = m_history.text().size() * 2 >= kLargeFile;
     setState(State::Saving);
     if (large) emit statusMessage(QStringLiteral("正在保存文件……"));
     // Known at once for a short text, which is written in place.
     auto result = std::make_shared<SaveResult>(SaveResult::Pending);
+    // The plain text is made where the file is written, for a long text on the thread: copying
+    // 100 MB here stalled the window for over 100 ms. The held text stays as it is meanwhile:
+    // changes wait while the document is busy, and the window takes no input during work on
+    // a thread.
     run(
-        large, [path, text, format = m_format] { return writeTextFile(path, text, format); },
+        large,
+        [this, path, format = m_format] {
+            return writeTextFile(path, plainTextOf(m_history.text()), format);
+        },
         [this, path, large, result](const QString& error) {
             if (large) emit statusMessage(QStringLiteral("就绪"));
             if (error.isEmpty()) {

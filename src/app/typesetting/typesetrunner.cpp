@@ -32,20 +32,20 @@ void TypesetRunner::start(std::function<QString()> readText, const engine::Types
                           std::function<void(const QString&)> resultReady) {
     Q_ASSERT(!busy());
     m_holder = Holder::EditorRun;
-    m_worker = QThread::create([this, readText = std::move(readText), options,
-                                resultReady = std::move(resultReady)] {
-        m_engineState.quotes.reset();
-        const std::string result =
-            engine::typesetText(toEngineText(readText()), options, m_engineState, m_progress);
-        QMetaObject::invokeMethod(
-            this,
-            [this, resultReady, typeset = fromEngineText(result),
-             problems = std::exchange(m_engineState.ruleProblems, {})] {
-                m_ruleProblems.insert(m_ruleProblems.end(), problems.begin(), problems.end());
-                resultReady(typeset);
-            },
-            Qt::QueuedConnection);
-    });
+    m_worker = QThread::create(
+        [this, readText = std::move(readText), options, resultReady = std::move(resultReady)] {
+            m_engineState.quotes.reset();
+            const std::string result =
+                engine::typesetText(toEngineText(readText()), options, m_engineState, m_progress);
+            QMetaObject::invokeMethod(
+                this,
+                [this, resultReady, typeset = fromEngineText(result),
+                 problems = std::exchange(m_engineState.ruleProblems, {})] {
+                    m_ruleProblems.insert(m_ruleProblems.end(), problems.begin(), problems.end());
+                    resultReady(typeset);
+                },
+                Qt::QueuedConnection);
+        });
     m_worker->start();
 }
 
