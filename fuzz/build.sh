@@ -29,6 +29,8 @@ cmake -S "$root" -B "$build" \
 cmake --build "$build" --target lumetta_core -j2
 
 library="$build/src/core/liblumetta_core.a"
+# What the core links besides the C library: PCRE2 for the replacement rules' patterns.
+core_libraries=$(pkg-config --libs libpcre2-8)
 for source in "$here"/*_fuzzer.cpp; do
     target="$out/$(basename "$source" .cpp)"
     if [[ -x $target && $target -nt $source && $target -nt $here/fuzzchecks.h &&
@@ -36,10 +38,10 @@ for source in "$here"/*_fuzzer.cpp; do
         continue
     fi
     # C++23, which clang 14 still calls c++2b.
-    # shellcheck disable=SC2086  # the flag list is meant to split into words
+    # shellcheck disable=SC2086  # the flag lists are meant to split into words
     "$cxx" -std=c++2b $common_flags -fsanitize=fuzzer \
         -I"$root/src" -I"$here" \
-        "$source" "$library" -ldl \
+        "$source" "$library" $core_libraries -ldl \
         -o "$target"
     echo "built $target"
 done
