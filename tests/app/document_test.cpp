@@ -1,5 +1,7 @@
 #include "app/document/document.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 #include <functional>
 #include <vector>
@@ -196,8 +198,9 @@ void DocumentTest::undoAndRedoOfALongChange() {
     QCOMPARE(document.undoHistory().position(), slot);
 }
 
-// While a reader on another thread holds the text, changes wait and follow once it is given
-// back, undo is declined, and a long save, a reader too, goes on without starting them.
+// While a reader on another thread holds the text, the editor takes no edit, changes wait and
+// follow once it is given back, undo is declined, and a long save, a reader too, goes on
+// without starting them.
 void DocumentTest::changesWaitWhileTheTextIsLent() {
     Document& document = *m_document;
     document.setText(QStringLiteral("短"));
@@ -208,6 +211,11 @@ void DocumentTest::changesWaitWhileTheTextIsLent() {
 
     const std::u16string_view lent = document.lendText();
     QVERIFY(!document.busy());
+    // The menu's cut and paste act on a disabled editor too; a read-only one takes neither.
+    QGuiApplication::clipboard()->setText(QStringLiteral("贴"));
+    m_editor->paste();
+    m_editor->selectAll();
+    m_editor->cut();
     QStringList order;
     document.setText(QStringLiteral("新"), [&order, this] { order << m_editor->toPlainText(); });
     document.undo();
@@ -221,6 +229,7 @@ void DocumentTest::changesWaitWhileTheTextIsLent() {
     QVERIFY(lent == text.toStdU16String());
 
     document.returnText();
+    QVERIFY(!m_editor->isReadOnly());
     waitUntilIdle(document);
     QCOMPARE(order, QStringList{QStringLiteral("新")});
     document.undo();

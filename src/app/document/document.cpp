@@ -44,11 +44,15 @@ QString Document::plainText(qsizetype charCount) const {
 std::u16string_view Document::lendText() {
     Q_ASSERT(!busy() && !m_lent);
     m_lent = true;
+    // An edit would change the held text under the reader: the editor takes none meanwhile,
+    // not even a cut or a paste from the menu, which a disabled editor still carries out.
+    m_editor->setReadOnly(true);
     return m_history.text();
 }
 
 void Document::returnText() {
     m_lent = false;
+    m_editor->setReadOnly(false);
     startNextWaiting();
 }
 

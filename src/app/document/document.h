@@ -54,8 +54,8 @@ public:
     QString plainText(qsizetype charCount = -1) const;
     // Lends the held text to a reader on another thread (a typeset run), which makes of it what
     // plainText() gives, instead of copying it here: the copy of 100 MB stalled the window for
-    // over 100 ms. Until returnText(), changes wait as they do while busy and undo and redo are
-    // declined; saving, which only reads, goes on. Only while idle.
+    // over 100 ms. Until returnText(), changes wait as they do while busy, undo and redo are
+    // declined and the editor is read-only; saving, which only reads, goes on. Only while idle.
     std::u16string_view lendText();
     void returnText();
 

@@ -52,8 +52,10 @@ void MainWindow::connectEditorCommands() {
     connect(c.copySelection, &QAction::triggered, m_editor, &QPlainTextEdit::copy);
     connect(c.contextPaste, &QAction::triggered, m_editor, &QPlainTextEdit::paste);
     connect(c.paste, &QAction::triggered, m_editor, &QPlainTextEdit::paste);
-    connect(c.contextDelete, &QAction::triggered, m_editor,
-            [this] { m_editor->textCursor().removeSelectedText(); });
+    connect(c.contextDelete, &QAction::triggered, m_editor, [this] {
+        // A cursor edits even a read-only editor, such as one whose text is lent.
+        if (!m_editor->isReadOnly()) m_editor->textCursor().removeSelectedText();
+    });
     connect(c.contextSelectAll, &QAction::triggered, m_editor, &QPlainTextEdit::selectAll);
     connect(c.contextUndo, &QAction::triggered, this, &MainWindow::undo);
     connect(c.quickHide, &QAction::triggered, this, &MainWindow::quickHide);
