@@ -153,6 +153,12 @@ void TypesetRunTest::requestDuringARunChangesNothing() {
     QVERIFY(!w.startTypesetRun({.resultToClipboard = true}));  // as the clipboard monitor asks
     QVERIFY(!w.startTypesetRun());
     QCOMPARE(w.statusPanel()->text(0), QStringLiteral("正在排版，请等本次排版完成后再试"));
+    // The menu's edits reach a disabled editor: they are declined too.
+    w.statusPanel()->setText(0, QString());
+    w.commands().paste->trigger();
+    QCOMPARE(w.statusPanel()->text(0), QStringLiteral("正在排版，请等本次排版完成后再试"));
+    w.editor()->selectAll();
+    w.commands().cutSelection->trigger();
     QCOMPARE(w.editor()->toPlainText(), kWebCopy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("之前的剪贴板"));
     QVERIFY(finished.wait(10000));

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
+#include <functional>
 
 #include "app/clipboard/sessionclipboard.h"
 #include "app/shell/alwaysontop.h"
@@ -46,16 +47,26 @@ void MainWindow::connectEditorCommands() {
     connect(c.clearAll, &QAction::triggered, this, &MainWindow::clearEditor);
     connect(c.contextClearAll, &QAction::triggered, this, &MainWindow::clearEditor);
     connect(c.contextTypeset, &QAction::triggered, this, [this] { startTypesetRun(); });
-    connect(c.contextCut, &QAction::triggered, m_editor, &QPlainTextEdit::cut);
-    connect(c.cutSelection, &QAction::triggered, m_editor, &QPlainTextEdit::cut);
+    // The editor carries out these edits even while it is disabled: while a run or a long
+    // change goes on they are declined, with the reason in the status bar.
+    const auto unlessBusy = [this](std::function<void()> edit) {
+        return [this, edit = std::move(edit)] {
+            if (typesettingBusy())
+                declineWhileBusy();
+            else
+                edit();
+        };
+    };
+    const auto cut = unlessBusy([this] { m_editor->cut(); });
+    const auto paste = unlessBusy([this] { m_editor->paste(); });
+    connect(c.contextCut, &QAction::triggered, m_editor, cut);
+    connect(c.cutSelection, &QAction::triggered, m_editor, cut);
     connect(c.contextCopy, &QAction::triggered, m_editor, &QPlainTextEdit::copy);
     connect(c.copySelection, &QAction::triggered, m_editor, &QPlainTextEdit::copy);
-    connect(c.contextPaste, &QAction::triggered, m_editor, &QPlainTextEdit::paste);
-    connect(c.paste, &QAction::triggered, m_editor, &QPlainTextEdit::paste);
-    connect(c.contextDelete, &QAction::triggered, m_editor, [this] {
-        // A cursor edits even a read-only editor, such as one whose text is lent.
-        if (!m_editor->isReadOnly()) m_editor->textCursor().removeSelectedText();
-    });
+    connect(c.contextPaste, &QAction::triggered, m_editor, paste);
+    connect(c.paste, &QAction::triggered, m_editor, paste);
+    connect(c.contextDelete, &QAction::triggered, m_editor,
+            unlessBusy([this] { m_editor->textCursor().removeSelectedText(); }));
     connect(c.contextSelectAll, &QAction::triggered, m_editor, &QPlainTextEdit::selectAll);
     connect(c.contextUndo, &QAction::triggered, this, &MainWindow::undo);
     connect(c.quickHide, &QAction::triggered, this, &MainWindow::quickHide);
