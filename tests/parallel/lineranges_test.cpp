@@ -87,6 +87,24 @@ TEST(SplitAfterLineFeeds, CutsRightAfterLineFeedsIntoPiecesOfAboutEqualSize) {
     EXPECT_EQ(splitAfterLineFeeds(longLine, 4, 100), std::vector<std::string_view>{longLine});
 }
 
+// Every piece is asked, whichever thread takes it, and one that does not hold is enough.
+TEST(AllPiecesHold, IsTrueOnlyWhenEveryPieceHolds) {
+    const auto isShort = [](std::string_view piece) { return piece.size() < 3; };
+    const struct {
+        std::vector<std::string_view> pieces;
+        bool all;
+    } cases[] = {
+        {{}, true},
+        {{"a", "bb", "c", "dd"}, true},
+        {{"long", "b", "c", "d"}, false},
+        {{"a", "b", "c", "long"}, false},
+    };
+    for (const auto& c : cases)
+        for (const unsigned threads : {1u, 4u})
+            EXPECT_EQ(allPiecesHold(c.pieces, threads, isShort), c.all)
+                << testing::PrintToString(c.pieces) << ", " << threads << " threads";
+}
+
 TEST(JoinInOrder, JoinsWithTheSeparatorAndEmptiesTheParts) {
     std::vector<std::string> parts{"ab", "", "c"};
     EXPECT_EQ(joinInOrder(parts, "\r\n"), "ab\r\n\r\nc");

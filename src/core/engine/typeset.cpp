@@ -255,13 +255,10 @@ private:
         // lies inside no character, so every piece starts one.
         const parallel::Concurrency& concurrency = m_state.concurrency;
         for (RangeRun* run : wrong) {
-            const std::vector<std::string_view> lines = parallel::splitAtLineEnds(
-                run->lines, concurrency.threads, concurrency.minRangeBytes);
-            std::vector<char> whole(lines.size());
-            parallel::runTasks(lines.size(), concurrency.threads, [&](std::size_t k) {
-                whole[k] = text::holdsOnlyWholeCharacters(lines[k]);
-            });
-            if (std::ranges::find(whole, 0) != whole.end()) continue;
+            if (!parallel::allPiecesHold(parallel::splitAtLineEnds(run->lines, concurrency.threads,
+                                                                   concurrency.minRangeBytes),
+                                         concurrency.threads, text::holdsOnlyWholeCharacters))
+                continue;
             std::string text = run->out.take();
             const std::vector<std::string_view> arranged =
                 parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes);

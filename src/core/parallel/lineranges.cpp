@@ -55,6 +55,13 @@ std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::si
     return cutAtSeparators(text, parts, minBytes, "\n", true);
 }
 
+bool allPiecesHold(const std::vector<std::string_view>& pieces, unsigned threads,
+                   const std::function<bool(std::string_view)>& holds) {
+    std::vector<char> held(pieces.size());  // not vector<bool>: its bits share bytes
+    runTasks(pieces.size(), threads, [&](std::size_t k) { held[k] = holds(pieces[k]); });
+    return std::ranges::find(held, 0) == held.end();
+}
+
 std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator) {
     if (parts.empty()) return {};
     std::size_t size = (parts.size() - 1) * separator.size();

@@ -27,6 +27,11 @@ std::vector<std::string_view> splitAtLineEnds(std::string_view text, std::size_t
 std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::size_t parts,
                                                   std::size_t minBytes);
 
+// Whether `holds` is true of every piece, the pieces checked side by side on up to `threads`
+// threads.
+bool allPiecesHold(const std::vector<std::string_view>& pieces, unsigned threads,
+                   const std::function<bool(std::string_view)>& holds);
+
 // The parts joined in order with `separator` between them; each part is emptied on the way.
 std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {});
 

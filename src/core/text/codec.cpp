@@ -126,13 +126,9 @@ bool isValidUtf8Piece(std::string_view bytes) {
 
 // A large text is checked in pieces side by side: a line feed ends every sequence, valid or not.
 bool isValidUtf8(std::string_view bytes, const parallel::Concurrency& concurrency) {
-    const std::vector<std::string_view> pieces =
-        parallel::splitAfterLineFeeds(bytes, concurrency.threads, concurrency.minRangeBytes);
-    if (pieces.size() == 1) return isValidUtf8Piece(bytes);
-    std::vector<char> valid(pieces.size());
-    parallel::runTasks(pieces.size(), concurrency.threads,
-                       [&](std::size_t k) { valid[k] = isValidUtf8Piece(pieces[k]); });
-    return std::ranges::all_of(valid, [](char pieceValid) { return pieceValid != 0; });
+    return parallel::allPiecesHold(
+        parallel::splitAfterLineFeeds(bytes, concurrency.threads, concurrency.minRangeBytes),
+        concurrency.threads, isValidUtf8Piece);
 }
 
 namespace {
@@ -479,42 +475,19 @@ TextFormat detectFormat(std::string_view raw, bool webPage,
     return format;
 }
 
-namespace {
-
-// `text` with a CR put before every LF.
-std::string withCrLfLineEnds(std::string_view text) {
-    std::string result;
-    result.reserve(text.size() + text.size() / 16);
-    for (std::size_t lineFeed; (lineFeed = text.find('\n')) != std::string_view::npos;) {
-        result.append(text.substr(0, lineFeed)).append("\r\n");
-        text.remove_prefix(lineFeed + 1);
-    }
-    result.append(text);
-    return result;
-}
-
-}  // namespace
-
 std::string decodeText(std::string_view raw, const TextFormat& format,
                        const parallel::Concurrency& concurrency) {
     const std::string_view mark = byteOrderMark(format.encoding);
     if (format.byteOrderMark && raw.starts_with(mark)) raw.remove_prefix(mark.size());
     if (format.encoding == Encoding::Gb18030)
-        return format.crLf ? std::string(raw) : withCrLfLineEnds(raw);
+        return format.crLf ? std::string(raw) : replaceAll(raw, "\n", kCrLf);
     std::string converted = convert(raw, format.encoding, Encoding::Gb18030, concurrency);
     if (format.crLf) return converted;
-    return withCrLfLineEnds(converted);
+    return replaceAll(converted, "\n", kCrLf);
 }
 
 std::string withLoneLineFeeds(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t crLf; (crLf = text.find(kCrLf)) != std::string_view::npos;) {
-        result.append(text.substr(0, crLf)).push_back('\n');
-        text.remove_prefix(crLf + kCrLf.size());
-    }
-    result.append(text);
-    return result;
+    return replaceAll(text, kCrLf, "\n");
 }
 
 std::string encodeText(std::string_view engineText, const TextFormat& format,
@@ -524,12 +497,11 @@ std::string encodeText(std::string_view engineText, const TextFormat& format,
         lineEnds = withLoneLineFeeds(engineText);
         engineText = lineEnds;
     }
-    const std::string_view mark = format.byteOrderMark ? byteOrderMark(format.encoding) : "";
-    if (format.encoding == Encoding::Gb18030) return std::string(mark) + std::string(engineText);
-    std::string converted = convert(engineText, Encoding::Gb18030, format.encoding, concurrency);
-    // No conditional expression: naming `converted` in one would copy it.
-    if (mark.empty()) return converted;
-    return std::string(mark) + converted;
+    std::string bytes = format.encoding == Encoding::Gb18030
+                            ? std::string(engineText)
+                            : convert(engineText, Encoding::Gb18030, format.encoding, concurrency);
+    if (!format.byteOrderMark) return bytes;
+    return std::string(byteOrderMark(format.encoding)) + bytes;
 }
 
 }  // namespace lumetta::text

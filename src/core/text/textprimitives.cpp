@@ -63,7 +63,9 @@ private:
 // replaceAll into `out` from the first match on, which the scanner has found at `first`.
 void replaceFrom(std::string_view text, std::string_view pattern, std::string_view replacement,
                  MatchScanner& scanner, std::size_t first, std::string& out) {
-    out.reserve(text.size());
+    // A longer replacement grows the text: some room to spare (a CR for every LF of prose
+    // fits) spares copying the whole text once more when it outgrows its room.
+    out.reserve(text.size() + (replacement.size() > pattern.size() ? text.size() / 16 : 0));
     std::size_t copied = 0;
     for (std::size_t at = first; at != std::string_view::npos; at = scanner.next(copied)) {
         out.append(text.substr(copied, at - copied));
