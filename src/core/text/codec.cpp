@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "core/parallel/taskrunner.h"
 #include "core/text/textprimitives.h"
 #include "core/text/twobytetable.h"
+#include "core/text/utf8check.h"
 
 namespace lumetta::text {
 
@@ -62,73 +62,13 @@ bool isUtf16(Encoding encoding) {
     return encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `bytes` (no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0 when there is none.
-std::size_t utf8SequenceLength(std::string_view bytes) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const auto isContinuation = [&](std::size_t i) {
-        return i < bytes.size() && (at(i) & 0xC0) == 0x80;
-    };
-    const unsigned lead = at(0);
-    if (lead < 0x80) return 1;
-    if (lead < 0xC2) return 0;
-    if (lead < 0xE0) return isContinuation(1) ? 2 : 0;
-    if (lead < 0xF0) {
-        if (!isContinuation(1) || !isContinuation(2)) return 0;
-        const unsigned second = at(1);
-        if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
-        if (lead == 0xED && second >= 0xA0) return 0;  // surrogate
-        return 3;
-    }
-    if (lead < 0xF5) {
-        if (!isContinuation(1) || !isContinuation(2) || !isContinuation(3)) return 0;
-        const unsigned second = at(1);
-        if (lead == 0xF0 && second < 0x90) return 0;   // overlong
-        if (lead == 0xF4 && second >= 0x90) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
-bool isValidUtf8Piece(std::string_view bytes) {
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        // ASCII runs are by far the common case: check eight bytes at a time.
-        while (pos + 8 <= bytes.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + pos, sizeof word);
-            if (word & 0x8080808080808080ULL) break;
-            pos += 8;
-        }
-        if (pos >= bytes.size()) break;
-        const auto lead = static_cast<unsigned char>(bytes[pos]);
-        if (lead < 0x80) {
-            ++pos;
-            continue;
-        }
-        // Most of a Chinese text: three bytes whose second byte has no further limits.
-        const bool plainThreeByteLead =
-            (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
-        if (plainThreeByteLead && pos + 2 < bytes.size() &&
-            (static_cast<unsigned char>(bytes[pos + 1]) & 0xC0) == 0x80 &&
-            (static_cast<unsigned char>(bytes[pos + 2]) & 0xC0) == 0x80) {
-            pos += 3;
-            continue;
-        }
-        const std::size_t length = utf8SequenceLength(bytes.substr(pos));
-        if (length == 0) return false;
-        pos += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 // A large text is checked in pieces side by side: a line feed ends every sequence, valid or not.
 bool isValidUtf8(std::string_view bytes, const parallel::Concurrency& concurrency) {
     return parallel::allPiecesHold(
         parallel::splitAfterLineFeeds(bytes, concurrency.threads, concurrency.minRangeBytes),
-        concurrency.threads, isValidUtf8Piece);
+        concurrency.threads, isWellFormedUtf8);
 }
 
 namespace {

@@ -120,13 +120,13 @@ std::size_t copyAsciiRun(const unsigned char* bytes, std::size_t size, char* out
 }
 
 // The UTF-8 of the two-byte code at `pos`, written at `out`; returns its length (2), or 0 where
-// there is no such code or the table has no form for it.
-std::size_t writeTwoByteCode(const unsigned char* bytes, std::size_t pos, std::size_t size,
-                             char*& out) {
+// there is no such code or the table `toUtf8` has no form for it.
+std::size_t writeTwoByteCode(const Utf8Form* toUtf8, const unsigned char* bytes, std::size_t pos,
+                             std::size_t size, char*& out) {
     const unsigned lead = bytes[pos];
     const unsigned trail = pos + 1 < size ? bytes[pos + 1] : 0;
     if (lead < kFirstLead || lead > 0xFE || !isTrail(trail)) return 0;
-    const Utf8Form& form = tables().toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
+    const Utf8Form& form = toUtf8[(lead - kFirstLead) * kTrails + (trail - 0x40)];
     if (form.length == 0) return 0;
     std::memcpy(out, form.bytes.data(), 3);  // always three: the room allows it
     out += form.length;
@@ -135,10 +135,10 @@ std::size_t writeTwoByteCode(const unsigned char* bytes, std::size_t pos, std::s
 
 // The two-byte code of the UTF-8 character at `pos`, written at `out`; returns the character's
 // length, or 0 where it is no well-formed two- or three-byte form or has no two-byte code.
-// The table holds no character beyond the BMP. Overlong forms are turned away here,
+// The table `fromBmp` holds no character beyond the BMP. Overlong forms are turned away here,
 // surrogates by the table, which has no code for them.
-std::size_t writeBmpCharacter(const unsigned char* bytes, std::size_t pos, std::size_t size,
-                              char*& out) {
+std::size_t writeBmpCharacter(const std::uint16_t* fromBmp, const unsigned char* bytes,
+                              std::size_t pos, std::size_t size, char*& out) {
     const auto isContinuation = [&](std::size_t i) {
         return i < size && (bytes[i] & 0xC0) == 0x80;
     };
@@ -155,7 +155,7 @@ std::size_t writeBmpCharacter(const unsigned char* bytes, std::size_t pos, std::
     } else {
         return 0;
     }
-    const std::uint16_t code = tables().fromBmp[codePoint];
+    const std::uint16_t code = fromBmp[codePoint];
     if (code == 0) return 0;
     *out++ = static_cast<char>(code >> 8);
     *out++ = static_cast<char>(code & 0xFF);
@@ -168,30 +168,40 @@ template <typename WriteCharacter>
 std::size_t writeThroughTable(std::string_view input, char*& out, WriteCharacter writeCharacter) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
     const std::size_t size = input.size();
+    // A local copy of the output position: the bytes written are chars, which may alias
+    // anything, so through the reference every write would make the compiler reload it.
+    char* write = out;
     std::size_t pos = 0;
     while (pos < size) {
         if (bytes[pos] < 0x80) {
-            const std::size_t copied = copyAsciiRun(bytes + pos, size - pos, out);
-            out += copied;
+            const std::size_t copied = copyAsciiRun(bytes + pos, size - pos, write);
+            write += copied;
             pos += copied;
             continue;
         }
-        const std::size_t length = writeCharacter(bytes, pos, size, out);
+        const std::size_t length = writeCharacter(bytes, pos, size, write);
         if (length == 0) break;
         pos += length;
     }
+    out = write;
     return pos;
 }
 
 }  // namespace
 
+// The tables are handed over as plain pointers, taken once: written bytes are chars, which may
+// alias anything, so a table reached through its vector would be looked up again after every
+// character. A lambda, not the function's address, so that the loop calls it directly.
 std::size_t writeTwoByteTextAsUtf8(std::string_view gb18030, char*& out) {
-    // A lambda, not the function's address, so that the loop calls it directly.
-    return writeThroughTable(gb18030, out, [](auto&&... at) { return writeTwoByteCode(at...); });
+    const Utf8Form* toUtf8 = tables().toUtf8.data();
+    return writeThroughTable(gb18030, out,
+                             [toUtf8](auto&&... at) { return writeTwoByteCode(toUtf8, at...); });
 }
 
 std::size_t writeUtf8AsTwoByteText(std::string_view utf8, char*& out) {
-    return writeThroughTable(utf8, out, [](auto&&... at) { return writeBmpCharacter(at...); });
+    const std::uint16_t* fromBmp = tables().fromBmp.data();
+    return writeThroughTable(utf8, out,
+                             [fromBmp](auto&&... at) { return writeBmpCharacter(fromBmp, at...); });
 }
 
 }  // namespace lumetta::text
