@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <opencc/opencc.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -19,9 +20,10 @@ namespace lumetta::engine {
 
 namespace {
 
-// Texts are converted a piece of about this many bytes at a time, so that the UTF-8 copies
-// and the converter's own working memory stay small for a text of any size.
+// Texts are converted a piece of at most about this many bytes at a time, so that the UTF-8
+// copies and the converter's own working memory stay small for a text of any size.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+constexpr std::size_t kSmallestPieceBytes = std::size_t{256} << 10;
 
 // OpenCC's C interface, opened at run time on the first script conversion: loading it and its
 // dictionaries' libraries costs every start of the program a few milliseconds, and most runs
@@ -175,14 +177,14 @@ bool loads(ConverterPool& converters) {
     return converters.lend()->valid();
 }
 
-// Where the piece that starts at `start` ends: after the first line break past the size
-// limit; on a very long line after the first byte that can stand between words (a space, a
+// Where the piece that starts at `start` ends: after the first line break past `pieceBytes`;
+// on a very long line after the first byte that can stand between words (a space, a
 // punctuation mark, a control character); else at the end of the text.
-std::size_t pieceEnd(std::string_view text, std::size_t start) {
-    if (text.size() - start <= kPieceBytes) return text.size();
-    const std::size_t limit = start + kPieceBytes;
+std::size_t pieceEnd(std::string_view text, std::size_t start, std::size_t pieceBytes) {
+    if (text.size() - start <= pieceBytes) return text.size();
+    const std::size_t limit = start + pieceBytes;
     const std::size_t lineBreak = text.find('\n', limit);
-    if (lineBreak != std::string_view::npos && lineBreak - limit < kPieceBytes) {
+    if (lineBreak != std::string_view::npos && lineBreak - limit < pieceBytes) {
         return lineBreak + 1;
     }
     for (std::size_t pos = limit; pos < text.size(); ++pos) {
@@ -215,16 +217,33 @@ std::string convertPiece(std::string_view piece, const Converter& converter) {
     return out;
 }
 
+// A text worth more than one thread is cut into pieces of equal size, as many as the threads it
+// uses or a multiple of them, so that the threads finish together: with pieces of the largest
+// size, a text of three and a bit of them left one thread converting two while the other had
+// done. Each thread's first converter takes tens of milliseconds to load, so a piece is never
+// smaller than a few hundred kilobytes.
+std::vector<std::string_view> cutIntoPieces(std::string_view text, unsigned threads) {
+    const std::size_t threadsWorthIt =
+        std::clamp<std::size_t>(text.size() / kSmallestPieceBytes, 1, threads);
+    const std::size_t bytesPerRound = threadsWorthIt * kPieceBytes;
+    const std::size_t count =
+        threadsWorthIt *
+        std::max<std::size_t>((text.size() + bytesPerRound - 1) / bytesPerRound, 1);
+    const std::size_t pieceBytes = (text.size() + count - 1) / count;
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = pieceEnd(text, start, pieceBytes);
+        pieces.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
 // The pieces are converted side by side, each with a converter of its own, and joined in order;
 // a piece ends at a line break, which no OpenCC phrase spans, so the result is the same.
 std::string convertScript(std::string_view text, ConverterPool& converters, unsigned threads) {
     if (!loads(converters)) return std::string(text);
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = pieceEnd(text, start);
-        pieces.push_back(text.substr(start, end - start));
-        start = end;
-    }
+    const std::vector<std::string_view> pieces = cutIntoPieces(text, std::max(threads, 1u));
     std::vector<std::string> converted(pieces.size());
     parallel::runTasks(pieces.size(), threads, [&](std::size_t k) {
         const ConverterPool::Lease converter = converters.lend();
