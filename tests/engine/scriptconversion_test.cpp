@@ -137,8 +137,28 @@ std::string readWhole(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-// A large real text, converted in pieces side by side, is what the opencc command makes of it.
-TEST(ScriptConversion, LargeTextsOnSeveralThreadsEqualTheOpenccCommand) {
+// What the opencc command makes of `text` (GB18030) with `config`, as GB18030.
+std::string convertedByTheOpenccCommand(const std::string& text, const std::string& config) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("lumetta-opencc-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path input = folder / "in.txt";
+    const std::filesystem::path output = folder / "out.txt";
+    std::ofstream(input, std::ios::binary) << text::gb18030ToUtf8(text);
+    const std::string command =
+        "opencc -c " + config + " -i '" + input.string() + "' -o '" + output.string() + "'";
+    const int status = std::system(command.c_str());
+    const std::string converted = readWhole(output);
+    std::filesystem::remove_all(folder);
+    if (status != 0) ADD_FAILURE() << command;
+    return text::utf8ToGb18030(converted);
+}
+
+// Large real texts, with Latin words, commands and punctuation between the Chinese, converted
+// in pieces side by side and without the runs of characters in no dictionary key, are what
+// the opencc command makes of them, in every configuration.
+TEST(ScriptConversion, LargeTextsEqualTheOpenccCommandInEveryConfiguration) {
     const std::filesystem::path pages = "/usr/share/debian-reference";
     if (!std::filesystem::is_directory(pages) || std::system("command -v opencc >/dev/null") != 0)
         GTEST_SKIP() << "needs debian-reference-zh-cn and the opencc command";
@@ -150,24 +170,29 @@ TEST(ScriptConversion, LargeTextsOnSeveralThreadsEqualTheOpenccCommand) {
     // Several pieces of a megabyte, so that more than one thread has work.
     std::string text;
     while (text.size() < (std::size_t{3} << 20)) text += pagesText + "\r\n";
-
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("lumetta-opencc-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path input = folder / "in.txt";
-    const std::filesystem::path output = folder / "out.txt";
-    std::ofstream(input, std::ios::binary) << text::gb18030ToUtf8(text);
-    const std::string command =
-        "opencc -c s2t -i '" + input.string() + "' -o '" + output.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string expected = readWhole(output);
-    std::filesystem::remove_all(folder);
+    const std::string traditional = convertedByTheOpenccCommand(text, "s2t");
 
     for (const unsigned threads : {1u, 3u})
-        EXPECT_TRUE(text::gb18030ToUtf8(convertToTraditional(text, TraditionalVariant::Standard,
-                                                             threads)) == expected)
+        EXPECT_TRUE(convertToTraditional(text, TraditionalVariant::Standard, threads) ==
+                    traditional)
             << threads << " threads";
+    // The other configurations on a text of one piece a thread.
+    const std::string part = text.substr(0, text.find("\r\n", std::size_t{1} << 20));
+    struct Case {
+        TraditionalVariant variant;
+        const char* config;
+    } cases[] = {
+        {TraditionalVariant::Taiwan, "s2tw"},
+        {TraditionalVariant::TaiwanPhrases, "s2twp"},
+        {TraditionalVariant::HongKong, "s2hk"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(convertToTraditional(part, c.variant, 2) ==
+                    convertedByTheOpenccCommand(part, c.config))
+            << c.config;
+    const std::string partTraditional = convertToTraditional(part);
+    EXPECT_TRUE(convertToSimplified(partTraditional, 2) ==
+                convertedByTheOpenccCommand(partTraditional, "t2s"));
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/engine/directoryfingerprint.h"
+#include "core/engine/inertruns.h"
+#include "core/engine/keycharacters.h"
+#include "core/engine/openccconfigs.h"
 #include "core/parallel/lineranges.h"
 #include "core/parallel/taskrunner.h"
 #include "core/text/codec.h"
@@ -71,10 +77,10 @@ const ConverterLibrary& converterLibrary() {
 // missing) is not valid, and leaves texts unchanged.
 class Converter {
 public:
-    explicit Converter(const char* configName) {
+    explicit Converter(const std::string& config) {
         const ConverterLibrary& library = converterLibrary();
         if (!library.loaded()) return;
-        const opencc_t converter = library.open(configName);
+        const opencc_t converter = library.open(config.c_str());
         if (converter != reinterpret_cast<opencc_t>(-1)) m_converter = converter;
     }
     ~Converter() {
@@ -99,12 +105,36 @@ private:
     opencc_t m_converter = nullptr;
 };
 
+// The characters of the keys of OpenCC's dictionaries, while its data is still what the
+// program was built with; otherwise nothing, and texts go to the converters whole.
+const CharacterSet* installedKeyCharacters() {
+    static const std::optional<CharacterSet> installed = []() -> std::optional<CharacterSet> {
+        const KeyCharacters& built = builtKeyCharacters();
+        if (fingerprintDirectory(std::filesystem::path(built.dataDirectory)) !=
+            built.dataFingerprint)
+            return std::nullopt;
+        CharacterSet characters(built.characters);
+        if (characters.holds('\n')) return std::nullopt;  // the line feed stands for the runs
+        return characters;
+    }();
+    return installed ? &*installed : nullptr;
+}
+
 // The converters of one OpenCC configuration, each lent to one thread at a time (OpenCC does
 // not promise that a converter may serve several threads at once). There are as many as were
 // ever in use at once; each is loaded when first needed and kept until the program ends.
 class ConverterPool {
 public:
-    explicit ConverterPool(const char* configName) : m_configName(configName) {}
+    // With the key characters, the configuration is read from the directory they were read
+    // from, not looked for in the working directory first, as OpenCC does with a bare name.
+    explicit ConverterPool(std::string_view configName)
+        : m_keyCharacters(installedKeyCharacters()),
+          m_config(m_keyCharacters
+                       ? (std::filesystem::path(builtKeyCharacters().dataDirectory) / configName)
+                             .string()
+                       : std::string(configName)) {}
+
+    const CharacterSet* keyCharacters() const { return m_keyCharacters; }
 
     class Lease {
     public:
@@ -132,7 +162,7 @@ public:
             }
         }
         // Loaded outside the lock, so that threads starting together load theirs side by side.
-        return Lease(*this, std::make_unique<Converter>(m_configName));
+        return Lease(*this, std::make_unique<Converter>(m_config));
     }
 
 private:
@@ -141,7 +171,8 @@ private:
         m_idle.push_back(std::move(converter));
     }
 
-    const char* m_configName;
+    const CharacterSet* m_keyCharacters;
+    const std::string m_config;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Converter>> m_idle;
 };
@@ -150,26 +181,26 @@ private:
 ConverterPool& traditionalConverters(TraditionalVariant variant) {
     switch (variant) {
         case TraditionalVariant::Taiwan: {
-            static ConverterPool taiwan("s2tw.json");
+            static ConverterPool taiwan(openccconfigs::kToTaiwan);
             return taiwan;
         }
         case TraditionalVariant::TaiwanPhrases: {
-            static ConverterPool taiwanPhrases("s2twp.json");
+            static ConverterPool taiwanPhrases(openccconfigs::kToTaiwanPhrases);
             return taiwanPhrases;
         }
         case TraditionalVariant::HongKong: {
-            static ConverterPool hongKong("s2hk.json");
+            static ConverterPool hongKong(openccconfigs::kToHongKong);
             return hongKong;
         }
         case TraditionalVariant::Standard:
             break;
     }
-    static ConverterPool standard(OPENCC_DEFAULT_CONFIG_SIMP_TO_TRAD);
+    static ConverterPool standard(openccconfigs::kToTraditional);
     return standard;
 }
 
 ConverterPool& simplifiedConverters() {
-    static ConverterPool converters(OPENCC_DEFAULT_CONFIG_TRAD_TO_SIMP);
+    static ConverterPool converters(openccconfigs::kToSimplified);
     return converters;
 }
 
@@ -193,13 +224,28 @@ std::size_t pieceEnd(std::string_view text, std::size_t start, std::size_t piece
     return text.size();
 }
 
+// `utf8` converted; with the key characters, without the runs of others (inertruns.h).
+std::string convertUtf8(std::string_view utf8, const Converter& converter,
+                        const CharacterSet* keyCharacters) {
+    if (keyCharacters != nullptr) {
+        const TextWithoutRuns without = takeOutRuns(utf8, *keyCharacters);
+        // A line feed more or less would mean a dictionary that maps to or from one: then the
+        // text goes whole.
+        if (std::optional<std::string> converted =
+                putBackRuns(converter.convert(without.text), without.runs))
+            return std::move(*converted);
+    }
+    return converter.convert(utf8);
+}
+
 // The converter reads its input as a C string, so each NUL byte is kept out of it.
-void appendConverted(std::string& out, const Converter& converter, std::string_view utf8) {
+void appendConverted(std::string& out, const Converter& converter,
+                     const CharacterSet* keyCharacters, std::string_view utf8) {
     while (true) {
         const std::size_t nul = utf8.find('\0');
         const std::string_view part = utf8.substr(0, nul);
         if (!part.empty()) {
-            out.append(text::utf8ToGb18030(converter.convert(part)));
+            out.append(text::utf8ToGb18030(convertUtf8(part, converter, keyCharacters)));
         }
         if (nul == std::string_view::npos) return;
         out.push_back('\0');
@@ -207,11 +253,12 @@ void appendConverted(std::string& out, const Converter& converter, std::string_v
     }
 }
 
-std::string convertPiece(std::string_view piece, const Converter& converter) {
+std::string convertPiece(std::string_view piece, const Converter& converter,
+                         const CharacterSet* keyCharacters) {
     std::string out;
     out.reserve(piece.size());
     for (const text::Utf8Piece& utf8 : text::gb18030ToUtf8Pieces(piece)) {
-        appendConverted(out, converter, utf8.utf8);
+        appendConverted(out, converter, keyCharacters, utf8.utf8);
         out.append(utf8.strayBytes);
     }
     return out;
@@ -247,7 +294,7 @@ std::string convertScript(std::string_view text, ConverterPool& converters, unsi
     std::vector<std::string> converted(pieces.size());
     parallel::runTasks(pieces.size(), threads, [&](std::size_t k) {
         const ConverterPool::Lease converter = converters.lend();
-        converted[k] = convertPiece(pieces[k], *converter);
+        converted[k] = convertPiece(pieces[k], *converter, converters.keyCharacters());
     });
     return parallel::joinInOrder(converted);
 }

@@ -105,4 +105,14 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
     return 0;
 }
 
+Utf8Character firstUtf8Character(std::string_view utf8) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) return {lead, 1};
+    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t codePoint = lead & (0x7Fu >> length);  // the lead's bits below its length marker
+    for (std::size_t i = 1; i < length; ++i) codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
+    return {codePoint, length};
+}
+
 }  // namespace lumetta::text

@@ -15,4 +15,11 @@ bool isWellFormedUtf8(std::string_view bytes);
 // The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when there is none.
 std::size_t utf8SequenceLength(std::string_view bytes);
 
+// The character at the start of `utf8`, which starts with a well-formed sequence.
+struct Utf8Character {
+    char32_t codePoint;
+    std::size_t length;
+};
+Utf8Character firstUtf8Character(std::string_view utf8);
+
 }  // namespace lumetta::text
