@@ -463,7 +463,7 @@ private slots:
                  qPrintable(started->answers.texts[0]));
         QVERIFY2(started->answers.texts[1].startsWith(
                      "转换任务已结束，但有 2 个文件未能转换，原因见列表中的状态。\n"
-                     "总共转换 3 个文件，历经"),
+                     "总共转换 1 个文件，历经"),
                  qPrintable(started->answers.texts[1]));
         QVERIFY(QFileInfo(outputPath("first.txt")).isDir());
     }
@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(started->answers.texts.size(), 1);
         QVERIFY2(started->answers.texts[0].startsWith(
                      "转换任务已结束，但有 3 个文件未能转换，原因见列表中的状态。\n"
-                     "总共转换 4 个文件，历经"),
+                     "总共转换 1 个文件，历经"),
                  qPrintable(started->answers.texts[0]));
         QVERIFY(QFileInfo(outputPath("good.txt")).isFile());
         QVERIFY(QFileInfo(outputPath("blocked.txt")).isDir());

@@ -41,6 +41,7 @@ private slots:
     void unnamedSaveOffersTheTitle();
     void failedSaveKeepsTheOldFile();
     void binaryFileIsRefused();
+    void fileHandedOverDuringAFailureReportOpens();
     void twoDroppedFiles();
     void longTextWhileItGoesIn();
 
@@ -248,6 +249,20 @@ void DocumentsTest::binaryFileIsRefused() {
     w.loadFile(path("missing.txt"));
     QCOMPARE(m_started->answers.texts.size(), 2);
     QCOMPARE(w.editor()->toPlainText(), QStringLiteral("留着"));
+}
+
+void DocumentsTest::fileHandedOverDuringAFailureReportOpens() {
+    MainWindow& w = *m_started->window;
+    writeBytes(path("next.txt"), "next");
+    // Another start hands a file over while the window tells that the first cannot be read.
+    const QMetaObject::Connection handOver =
+        connect(w.document(), &Document::loadFailed, this, [&] { w.openFile(path("next.txt")); });
+    w.openFile(path("missing.txt"));
+    disconnect(handOver);
+    waitForEditor(w);
+    QCOMPARE(w.document()->filePath(), path("next.txt"));
+    QCOMPARE(w.editor()->toPlainText(), QStringLiteral("next"));
+    QCOMPARE(m_started->answers.texts.size(), 1);
 }
 
 void DocumentsTest::twoDroppedFiles() {

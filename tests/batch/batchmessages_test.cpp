@@ -37,7 +37,7 @@ TEST(BatchMessages, CompletionMessageTellsFailures) {
     const std::string failed = completionMessage(3, 2, "0.4秒");
     EXPECT_EQ(failed.find("恭喜"), std::string::npos);
     EXPECT_NE(failed.find(" 2 个文件未能转换"), std::string::npos) << failed;
-    EXPECT_TRUE(failed.ends_with("\r\n总共转换 3 个文件，历经0.4秒。")) << failed;
+    EXPECT_TRUE(failed.ends_with("\r\n总共转换 1 个文件，历经0.4秒。")) << failed;
 }
 
 }  // namespace

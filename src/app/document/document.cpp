@@ -196,8 +196,10 @@ void Document::load(const QString& path) {
     whenIdle([this, path] {
         read(path, [this, path](ReadText read) {
             if (!read.error.isEmpty()) {
-                emit loadFailed(path, read.error);
+                // Idle before the report, which waits for the user: a file handed over from
+                // another start meanwhile must be opened, not turned away as if text went in.
                 finish({});
+                emit loadFailed(path, read.error);
                 return;
             }
             m_filePath = path;

@@ -33,7 +33,7 @@ std::string completionMessage(std::size_t fileCount, std::size_t failureCount,
                               ? "恭喜！转换任务顺利完成！\r\n"
                               : "转换任务已结束，但有 " + std::to_string(failureCount) +
                                     " 个文件未能转换，原因见列表中的状态。\r\n";
-    message += "总共转换 " + std::to_string(fileCount) + " 个文件";
+    message += "总共转换 " + std::to_string(fileCount - failureCount) + " 个文件";
     if (!elapsed.empty()) {
         message += "，历经";
         message += elapsed;

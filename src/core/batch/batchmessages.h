@@ -20,7 +20,8 @@ std::string convertingStatus(std::size_t index, std::size_t count);
 std::string elapsedText(std::chrono::milliseconds elapsed);
 
 // The message at the end of a run over `fileCount` files, `failureCount` of which could not be
-// converted. It says so when any failed; `elapsed` (from elapsedText) may be empty.
+// converted. It says so when any failed, and counts only the files converted; `elapsed` (from
+// elapsedText) may be empty.
 std::string completionMessage(std::size_t fileCount, std::size_t failureCount,
                               std::string_view elapsed);
 
