@@ -23,8 +23,11 @@ bool checkScriptConversion() {
 
 int reportUsageError(std::string_view message) {
     printError(message);
+    // The synopsis only: the whole help would push the message itself off the screen.
     const std::string_view usage = usageText();
-    std::fwrite(usage.data(), 1, usage.size(), stderr);
+    const std::string_view synopsis = usage.substr(0, usage.find("\n\n") + 1);
+    std::fwrite(synopsis.data(), 1, synopsis.size(), stderr);
+    std::fputs("Try 'lumetta-cli --help' for more information.\n", stderr);
     return kExitUsageError;
 }
 

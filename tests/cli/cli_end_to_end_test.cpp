@@ -446,7 +446,7 @@ TEST_F(CliTest, AnUnwritableOutputIsReported) {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-TEST_F(CliTest, UsageErrorsExitWithStatusTwoAndShowTheUsage) {
+TEST_F(CliTest, UsageErrorsExitWithStatusTwoAndShowTheSynopsis) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--bogus"},
                                                {"--passes", "0"},
@@ -460,6 +460,11 @@ TEST_F(CliTest, UsageErrorsExitWithStatusTwoAndShowTheUsage) {
         const RunResult result = run(args, "text");
         EXPECT_EQ(result.status, 2) << describe(args);
         EXPECT_NE(result.err.find("Usage: lumetta-cli"), std::string::npos) << describe(args);
+        // The message first and the synopsis short after it, so that the message stays in sight.
+        EXPECT_EQ(result.err.rfind("lumetta-cli: ", 0), 0u) << result.err;
+        EXPECT_TRUE(result.err.ends_with("Try 'lumetta-cli --help' for more information.\n"))
+            << result.err;
+        EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 10) << result.err;
         EXPECT_EQ(result.out, "") << describe(args);
     }
     const RunResult help = run({"--help"});
