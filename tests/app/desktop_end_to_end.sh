@@ -124,13 +124,21 @@ xdotool key --clearmodifiers alt+q
 wait_clipboard "$expected" || fail "ALT+Q did not typeset the clipboard: [$(clipboard)]"
 
 echo "SHIFT+F12"
-before=$(xwininfo -id "$window" | grep -E 'Width|Height')
+# Moved away from where the window manager first put it, the window comes back to that place.
+xdotool windowmove --sync "$window" 300 150
+sleep 0.3
+place() { xdotool getwindowgeometry "$window" | grep Position; }
+before="$(xwininfo -id "$window" | grep -E 'Width|Height') $(place)"
 xdotool key --clearmodifiers shift+F12
 wait_no_window 'Lumetta ZEMBRA' || fail "SHIFT+F12 did not hide the window"
 xdotool key --clearmodifiers shift+F12
 wait_window 'Lumetta ZEMBRA' >/dev/null || fail "SHIFT+F12 did not show the window again"
-after=$(xwininfo -id "$window" | grep -E 'Width|Height')
-[[ $before == "$after" ]] || fail "SHIFT+F12 twice changed the size: $before / $after"
+for _ in $(seq 50); do
+    after="$(xwininfo -id "$window" | grep -E 'Width|Height') $(place)"
+    [[ $before == "$after" ]] && break
+    sleep 0.1
+done
+[[ $before == "$after" ]] || fail "SHIFT+F12 twice changed the place or size: $before / $after"
 stop_lumetta
 
 echo "ALT+Q held by another client"

@@ -18,6 +18,8 @@ namespace lumetta::app {
 namespace {
 
 const QString kFileFilter = QStringLiteral("文本文件（*.txt） (*.txt)");
+// The filter's name already shows its pattern; Qt's own dialog would show it a second time.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
 
 }  // namespace
 
@@ -138,8 +140,8 @@ void MainWindow::newDocument() {
 void MainWindow::openDocument() {
     if (declineWhileTextBusy()) return;
     settleUnsavedChanges(QStringLiteral("打开前保存确认"), [this] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), kFileFilter);
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(),
+                                                          kFileFilter, nullptr, kFileDialogOptions);
         if (!path.isEmpty()) loadFile(path);
     });
 }
@@ -173,7 +175,8 @@ Document::SaveResult MainWindow::trySave() {
         if (name.isEmpty()) name = QStringLiteral("未命名");
         const AlwaysOnTopSuspension suspended(this);
         path = QFileDialog::getSaveFileName(this, QStringLiteral("保存"),
-                                            name + QStringLiteral(".txt"), kFileFilter);
+                                            name + QStringLiteral(".txt"), kFileFilter, nullptr,
+                                            kFileDialogOptions);
         if (path.isEmpty()) return Document::SaveResult::Failed;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".txt");
     }

@@ -14,6 +14,7 @@
 #include "app/shell/editor.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindowlayout.h"
+#include "app/shell/placekeeper.h"
 #include "app/shell/quickbars.h"
 #include "app/shell/statusbar.h"
 #include "app/typesetting/typesetrunner.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_config(config::
     connectTypesetRunner();
     connectCommands();
     resize(783, 518);
+    new PlaceKeeper(this);
 }
 
 MainWindow::~MainWindow() {
