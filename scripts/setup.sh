@@ -8,7 +8,7 @@ lumetta_packages=(
     cmake make g++ pkg-config clang-format-14
     libopencc-dev opencc libxml2-dev libpcre2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libx11-dev libxcb1-dev fonts-wqy-microhei
+    qt6-base-dev qt6-translations-l10n libx11-dev libxcb1-dev fonts-wqy-microhei
     # the window's tests in a real X server
     xvfb xauth x11-utils xdotool xclip openbox trayer
     # Wayland: the data-control client's protocol, and a headless compositor for its tests

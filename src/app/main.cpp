@@ -8,6 +8,7 @@
 #include "app/shell/appicon.h"
 #include "app/shell/commandline.h"
 #include "app/shell/mainwindow.h"
+#include "app/shell/qtchinese.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
     application.setApplicationName(QStringLiteral("lumetta"));
     application.setDesktopFileName(kApplicationId);
     application.setWindowIcon(appIcon());
+    installQtChinese(application);
     const CommandLine command = parseCommandLine(application.arguments(), activationToken);
     if (command.exitStatus) return *command.exitStatus;
 
