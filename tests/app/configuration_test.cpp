@@ -55,10 +55,10 @@ void ConfigurationTest::otherVersionShowsItsMessagesThenDefaults() {
                   "CONFIG1=41"});
     testing::MessageBoxAnswerer answers;
     auto window = testing::startWindow();
-    QCOMPARE(answers.texts,
-             (QStringList{
-                 QStringLiteral("一键排版快捷键: ALT+Q"),
-                 QStringLiteral("已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。")}));
+    QTRY_COMPARE(answers.texts,
+                 (QStringList{QStringLiteral("一键排版快捷键: ALT+Q"),
+                              QStringLiteral(
+                                  "已打开复制即排版功能，您复制想要排版的文章后，可立即粘贴。")}));
     const Commands& c = window->commands();
     QVERIFY(!c.oneKeyTypesetting->isChecked());
     QVERIFY(!c.copyToTypeset->isChecked());
@@ -238,8 +238,16 @@ void ConfigurationTest::traditionalVariantIsReadAndSaved() {
         testing::MessageBoxAnswerer answers;
         auto window = testing::startWindow();
         QCOMPARE(window->options().traditionalVariant, c.read);
-        QCOMPARE(answers.texts.join('|').contains(QStringLiteral("“%1”无法识别").arg(c.stored)),
-                 c.told);
+        // The notices come once the window can be seen.
+        const auto told = [&] {
+            return answers.texts.join('|').contains(QStringLiteral("“%1”无法识别").arg(c.stored));
+        };
+        if (c.told) {
+            QTRY_VERIFY(told());
+        } else {
+            QTest::qWait(100);
+            QVERIFY(!told());
+        }
         QVERIFY(window->close());
         window.reset();
         QCOMPARE(config.value("繁体字标准"), QString::fromUtf8(c.saved));

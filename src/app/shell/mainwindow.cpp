@@ -12,6 +12,7 @@
 #include "app/shell/appicon.h"
 #include "app/shell/apptitle.h"
 #include "app/shell/editor.h"
+#include "app/shell/exposure.h"
 #include "app/shell/findreplacebar.h"
 #include "app/shell/mainwindowlayout.h"
 #include "app/shell/placekeeper.h"
@@ -155,7 +156,10 @@ void MainWindow::startUp(const QStringList& arguments) {
     m_startupCompleted = true;
     reportConfigError();
     restoreWindowGeometry(m_loaded);
-    for (const QString& notice : std::exchange(m_startupNotices, {})) showNotice(notice);
+    // Over the window where the window manager puts it, not where it stood before.
+    whenExposed(this, [this, notices = std::exchange(m_startupNotices, {})] {
+        for (const QString& notice : notices) showNotice(notice);
+    });
 }
 
 void MainWindow::showNotice(const QString& text) {

@@ -2,7 +2,8 @@
 
 #include <QEvent>
 #include <QWidget>
-#include <QWindow>
+
+#include "app/shell/exposure.h"
 
 namespace lumetta::app {
 
@@ -10,21 +11,15 @@ PlaceKeeper::PlaceKeeper(QWidget* window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
 }
 
-bool PlaceKeeper::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window) {
-        // Only the program's own hide and show: a window manager's minimising is spontaneous.
-        if (event->spontaneous()) return false;
-        if (event->type() == QEvent::Hide) {
-            m_placeWhenHidden = m_window->pos();
-        } else if (event->type() == QEvent::Show && m_placeWhenHidden) {
-            m_window->windowHandle()->installEventFilter(this);
-        }
-    } else if (event->type() == QEvent::Expose && m_placeWhenHidden &&
-               m_window->windowHandle()->isExposed()) {
-        // Moved once the window can be seen: openbox places a window anew as it maps it,
-        // whatever position it was given before, but follows a move asked for afterwards.
-        m_window->windowHandle()->removeEventFilter(this);
-        m_window->move(*m_placeWhenHidden);
+bool PlaceKeeper::eventFilter(QObject*, QEvent* event) {
+    // Only the program's own hide and show: a window manager's minimising is spontaneous.
+    if (event->spontaneous()) return false;
+    if (event->type() == QEvent::Hide) {
+        m_placeWhenHidden = m_window->pos();
+    } else if (event->type() == QEvent::Show && m_placeWhenHidden) {
+        // Once the window can be seen: openbox places a window anew as it maps it, whatever
+        // position it was given before, but follows a move asked for afterwards.
+        whenExposed(m_window, [this, place = *m_placeWhenHidden] { m_window->move(place); });
         m_placeWhenHidden.reset();
     }
     return false;
