@@ -327,6 +327,14 @@ std::string checkBatch(const Arguments& arguments) {
     return {};
 }
 
+// A command's name among the files so far: written after an option, it was taken for a file.
+std::string_view misplacedCommand(const Arguments& arguments) {
+    for (const std::string& path : arguments.inputPaths)
+        for (const CommandEntry& entry : kCommands)
+            if (path == entry.name) return entry.name;
+    return {};
+}
+
 std::string checkCompleteness(const Arguments& arguments) {
     switch (arguments.command) {
         case Command::Convert:
@@ -394,6 +402,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         if (!(spec->commands & commandBit(arguments.command))) {
             result.error = std::string(name) + " does not apply to the " +
                            std::string(commandName(arguments.command)) + " command";
+            if (const std::string_view command = misplacedCommand(arguments); !command.empty())
+                result.error +=
+                    " (a command comes first: lumetta-cli " + std::string(command) + " [OPTIONS])";
             return result;
         }
 

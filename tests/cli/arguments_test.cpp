@@ -209,6 +209,8 @@ TEST(ParseArguments, UsageErrors) {
         {{"stats", "--threads", "2"}, "--threads does not apply to the stats command"},
         {{"--defaults=1"}, "--defaults takes no value"},
         {{"--to", "traditional"}, "--to does not apply to the typeset command"},
+        {{"--threads", "1", "convert", "--to", "traditional"},
+         "(a command comes first: lumetta-cli convert [OPTIONS])"},
         {{"convert"}, "convert needs --to"},
         {{"convert", "--to", "klingon"}, "--to: 'klingon'"},
         {{"convert", "--to", "traditional", "a", "b"}, "at most one FILE"},
