@@ -7,8 +7,9 @@
 namespace lumetta::cli {
 
 int runConvertCommand(const Arguments& arguments) {
-    if (!checkScriptConversion()) return kExitFileError;
     const bool toTraditional = arguments.convertTo == ScriptTarget::Traditional;
+    if (!checkScriptConversion(toTraditional, engine::TraditionalVariant::Standard, !toTraditional))
+        return kExitFileError;
     const unsigned threads = concurrencyOf(arguments).threads;
     return runTextJob(arguments, [toTraditional, threads](std::string_view text) {
         return toTraditional ? engine::convertToTraditional(

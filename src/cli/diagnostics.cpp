@@ -4,6 +4,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "core/config/optionsconfig.h"
 #include "core/engine/scriptconversion.h"
 
 namespace lumetta::cli {
@@ -13,12 +14,21 @@ void printError(std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-bool checkScriptConversion() {
-    if (engine::scriptConversionAvailable()) return true;
-    printError(
-        "simplified/traditional conversion is unavailable: OpenCC could not load s2t.json "
-        "and t2s.json");
-    return false;
+bool checkScriptConversion(bool toTraditional, engine::TraditionalVariant variant,
+                           bool toSimplified) {
+    if (toTraditional && !engine::traditionalConversionAvailable(variant)) {
+        printError("the traditional forms '" +
+                   std::string(config::traditionalVariantName(variant)) +
+                   "' are unavailable: OpenCC could not load their configuration");
+        return false;
+    }
+    if (toSimplified && !engine::simplifiedConversionAvailable()) {
+        printError(
+            "the conversion to simplified characters is unavailable: OpenCC could not "
+            "load its configuration");
+        return false;
+    }
+    return true;
 }
 
 int reportUsageError(std::string_view message) {

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/engine/typesetoptions.h"
+
 namespace lumetta::cli {
 
 inline constexpr int kExitSuccess = 0;
@@ -12,9 +14,11 @@ inline constexpr int kExitUsageError = 2;
 // "lumetta-cli: <message>" and a line break on standard error.
 void printError(std::string_view message);
 
-// True when the conversion between simplified and traditional characters works; otherwise
-// says so on standard error, so that no text is passed off as converted when it is not.
-bool checkScriptConversion();
+// True when the script conversions asked for work (only those: loading a converter takes tens
+// of milliseconds); otherwise says which does not on standard error, so that no text is passed
+// off as converted when it is not.
+bool checkScriptConversion(bool toTraditional, engine::TraditionalVariant variant,
+                           bool toSimplified);
 
 // The message, then the usage text, on standard error; returns kExitUsageError.
 int reportUsageError(std::string_view message);

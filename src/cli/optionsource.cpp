@@ -104,15 +104,9 @@ bool resolveTypesetOptions(const Arguments& arguments, engine::TypesetOptions& o
         printError(error);
         return false;
     }
-    const bool convertsScript = resolved.options.toTraditional || resolved.options.toSimplified;
-    if (convertsScript && !checkScriptConversion()) return false;
-    const engine::TraditionalVariant variant = resolved.options.traditionalVariant;
-    if (resolved.options.toTraditional && !engine::traditionalConversionAvailable(variant)) {
-        printError("the traditional forms '" +
-                   std::string(config::traditionalVariantName(variant)) +
-                   "' are unavailable: OpenCC could not load their configuration");
+    if (!checkScriptConversion(resolved.options.toTraditional, resolved.options.traditionalVariant,
+                               resolved.options.toSimplified))
         return false;
-    }
     options = resolved.options;
     return true;
 }

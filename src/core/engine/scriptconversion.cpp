@@ -288,13 +288,16 @@ std::vector<std::string_view> cutIntoPieces(std::string_view text, unsigned thre
 
 // The pieces are converted side by side, each with a converter of its own, and joined in order;
 // a piece ends at a line break, which no OpenCC phrase spans, so the result is the same.
+// The threads load their first converters side by side (tens of milliseconds each); a piece
+// whose converter cannot be loaded stays as it is, as does the whole text then.
 std::string convertScript(std::string_view text, ConverterPool& converters, unsigned threads) {
-    if (!loads(converters)) return std::string(text);
     const std::vector<std::string_view> pieces = cutIntoPieces(text, std::max(threads, 1u));
     std::vector<std::string> converted(pieces.size());
     parallel::runTasks(pieces.size(), threads, [&](std::size_t k) {
         const ConverterPool::Lease converter = converters.lend();
-        converted[k] = convertPiece(pieces[k], *converter, converters.keyCharacters());
+        converted[k] = converter->valid()
+                           ? convertPiece(pieces[k], *converter, converters.keyCharacters())
+                           : std::string(pieces[k]);
     });
     return parallel::joinInOrder(converted);
 }
@@ -302,8 +305,12 @@ std::string convertScript(std::string_view text, ConverterPool& converters, unsi
 }  // namespace
 
 bool scriptConversionAvailable() {
-    return loads(traditionalConverters(TraditionalVariant::Standard)) &&
-           loads(simplifiedConverters());
+    return traditionalConversionAvailable(TraditionalVariant::Standard) &&
+           simplifiedConversionAvailable();
+}
+
+bool simplifiedConversionAvailable() {
+    return loads(simplifiedConverters());
 }
 
 bool traditionalConversionAvailable(TraditionalVariant variant) {

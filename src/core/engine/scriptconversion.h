@@ -16,8 +16,9 @@ namespace lumetta::engine {
 
 // Whether both converters could be loaded. Callers that can tell the user check this first.
 bool scriptConversionAvailable();
-// Whether the converter to `variant` could be loaded.
+// Whether the converter to `variant`, or to simplified characters, could be loaded.
 bool traditionalConversionAvailable(TraditionalVariant variant);
+bool simplifiedConversionAvailable();
 
 // The standard traditional forms, or those of Taiwan (with or without its usual words, 软件 ->
 // 軟體) or Hong Kong.
