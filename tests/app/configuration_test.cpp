@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QWindow>
 #include <QtTest>
 
 #include "app/shell/alwaysontop.h"
@@ -238,16 +239,11 @@ void ConfigurationTest::traditionalVariantIsReadAndSaved() {
         testing::MessageBoxAnswerer answers;
         auto window = testing::startWindow();
         QCOMPARE(window->options().traditionalVariant, c.read);
-        // The notices come once the window can be seen.
-        const auto told = [&] {
-            return answers.texts.join('|').contains(QStringLiteral("“%1”无法识别").arg(c.stored));
-        };
-        if (c.told) {
-            QTRY_VERIFY(told());
-        } else {
-            QTest::qWait(100);
-            QVERIFY(!told());
-        }
+        // The notices come once the window can be seen, after the exposure has been handled.
+        QTRY_VERIFY(window->windowHandle()->isExposed());
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.texts.join('|').contains(QStringLiteral("“%1”无法识别").arg(c.stored)),
+                 c.told);
         QVERIFY(window->close());
         window.reset();
         QCOMPARE(config.value("繁体字标准"), QString::fromUtf8(c.saved));

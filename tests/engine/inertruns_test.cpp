@@ -19,6 +19,11 @@ TEST(InertRuns, CharacterSetHoldsItsCharactersAndAllBeyondTheBmp) {
     EXPECT_FALSE(set.holds(U'\n'));
     EXPECT_FALSE(set.holds(U'，'));
     EXPECT_TRUE(set.holds(U'\U0002A6A5'));  // beyond the BMP: never taken for a character in no key
+
+    const CharacterSet allBut = CharacterSet::allBut(kKeyCharacters);
+    EXPECT_FALSE(allBut.holds(U'汉'));
+    EXPECT_TRUE(allBut.holds(U'y'));
+    EXPECT_TRUE(allBut.holds(U'\U0002A6A5'));
 }
 
 TEST(InertRuns, RunsBecomeOneLineFeedEachAndComeBackInOrder) {

@@ -58,7 +58,12 @@ void MainWindow::rewriteSelection(tools::LetterCase target) {
 }
 
 void MainWindow::convertScriptNow(tools::Script target) {
-    if (!engine::scriptConversionAvailable()) {
+    // Only the converter asked for: loading one takes tens of milliseconds.
+    const bool available =
+        target == tools::Script::Traditional
+            ? engine::traditionalConversionAvailable(engine::TraditionalVariant::Standard)
+            : engine::simplifiedConversionAvailable();
+    if (!available) {
         showStatus(QStringLiteral("简繁转换不可用：OpenCC 无法载入"));
         return;
     }

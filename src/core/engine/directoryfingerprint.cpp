@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -11,18 +12,28 @@ namespace lumetta::engine {
 
 namespace {
 
+// FNV-1a over eight bytes at a time (the last few one by one): a byte at a time took 1.6 ms
+// for OpenCC's 1.2 MB, which every first script conversion of a run waits for.
 class Fnv1a {
 public:
     void add(const char* bytes, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) {
-            m_value ^= static_cast<unsigned char>(bytes[i]);
-            m_value *= 0x100000001B3ULL;
+        std::size_t i = 0;
+        for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            mix(word);
         }
+        for (; i < size; ++i) mix(static_cast<unsigned char>(bytes[i]));
     }
     void add(const std::string& text) { add(text.data(), text.size() + 1); }  // with its NUL
     std::uint64_t value() const { return m_value; }
 
 private:
+    void mix(std::uint64_t value) {
+        m_value ^= value;
+        m_value *= 0x100000001B3ULL;
+    }
+
     std::uint64_t m_value = 0xCBF29CE484222325ULL;
 };
 

@@ -8,8 +8,8 @@
 
 namespace lumetta::engine {
 
-// FNV-1a over each regular file's name, size and bytes, in the order of their names; nothing
-// when the directory or one of its files cannot be read.
+// FNV-1a (by words) of each regular file's name, size and bytes, in the order of their names;
+// nothing when the directory or one of its files cannot be read.
 std::optional<std::uint64_t> fingerprintDirectory(const std::filesystem::path& directory);
 
 }  // namespace lumetta::engine

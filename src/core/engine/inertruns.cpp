@@ -9,6 +9,12 @@ CharacterSet::CharacterSet(std::span<const char32_t> characters) : m_bits(0x1000
         if (character <= 0xFFFF) m_bits[character >> 6] |= std::uint64_t{1} << (character & 63);
 }
 
+CharacterSet CharacterSet::allBut(std::span<const char32_t> characters) {
+    CharacterSet set(characters);
+    for (std::uint64_t& bits : set.m_bits) bits = ~bits;
+    return set;
+}
+
 TextWithoutRuns takeOutRuns(std::string_view utf8, const CharacterSet& keyCharacters) {
     TextWithoutRuns result;
     result.text.reserve(utf8.size());

@@ -3,7 +3,8 @@
 // line feed and put back after it. OpenCC copies such a character and no match reaches across
 // it, so the result is the same as for the whole text; but the converter looks every character
 // up in its dictionaries several times, and spaces, Latin words, digits and punctuation are a
-// sixth of a Chinese web page's characters and more of a technical text's.
+// sixth of a Chinese web page's characters and more of a technical text's. The NUL, which
+// would end the C string the converter reads, goes the same way.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,8 @@ namespace lumetta::engine {
 class CharacterSet {
 public:
     explicit CharacterSet(std::span<const char32_t> characters);
+    // Every character but `characters`.
+    static CharacterSet allBut(std::span<const char32_t> characters);
 
     bool holds(char32_t character) const {
         return character > 0xFFFF || (m_bits[character >> 6] >> (character & 63) & 1) != 0;

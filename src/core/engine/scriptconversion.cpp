@@ -105,8 +105,12 @@ private:
     opencc_t m_converter = nullptr;
 };
 
+// The line feed stands for each run of characters the converter is not handed (inertruns.h);
+// the NUL would end the C string the converter reads.
+constexpr char32_t kNeverHanded[] = {U'\n', U'\0'};
+
 // The characters of the keys of OpenCC's dictionaries, while its data is still what the
-// program was built with; otherwise nothing, and texts go to the converters whole.
+// program was built with; otherwise nothing.
 const CharacterSet* installedKeyCharacters() {
     static const std::optional<CharacterSet> installed = []() -> std::optional<CharacterSet> {
         const KeyCharacters& built = builtKeyCharacters();
@@ -114,10 +118,19 @@ const CharacterSet* installedKeyCharacters() {
             built.dataFingerprint)
             return std::nullopt;
         CharacterSet characters(built.characters);
-        if (characters.holds('\n')) return std::nullopt;  // the line feed stands for the runs
+        for (const char32_t never : kNeverHanded)
+            if (characters.holds(never)) return std::nullopt;
         return characters;
     }();
     return installed ? &*installed : nullptr;
+}
+
+// What the converters are handed as it is: the characters of the keys when they are known,
+// else every character but those never handed.
+const CharacterSet& handedCharacters() {
+    if (const CharacterSet* keys = installedKeyCharacters()) return *keys;
+    static const CharacterSet allButNeverHanded = CharacterSet::allBut(kNeverHanded);
+    return allButNeverHanded;
 }
 
 // The converters of one OpenCC configuration, each lent to one thread at a time (OpenCC does
@@ -128,13 +141,10 @@ public:
     // With the key characters, the configuration is read from the directory they were read
     // from, not looked for in the working directory first, as OpenCC does with a bare name.
     explicit ConverterPool(std::string_view configName)
-        : m_keyCharacters(installedKeyCharacters()),
-          m_config(m_keyCharacters
+        : m_config(installedKeyCharacters()
                        ? (std::filesystem::path(builtKeyCharacters().dataDirectory) / configName)
                              .string()
                        : std::string(configName)) {}
-
-    const CharacterSet* keyCharacters() const { return m_keyCharacters; }
 
     class Lease {
     public:
@@ -171,7 +181,6 @@ private:
         m_idle.push_back(std::move(converter));
     }
 
-    const CharacterSet* m_keyCharacters;
     const std::string m_config;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Converter>> m_idle;
@@ -224,41 +233,22 @@ std::size_t pieceEnd(std::string_view text, std::size_t start, std::size_t piece
     return text.size();
 }
 
-// `utf8` converted; with the key characters, without the runs of others (inertruns.h).
-std::string convertUtf8(std::string_view utf8, const Converter& converter,
-                        const CharacterSet* keyCharacters) {
-    if (keyCharacters != nullptr) {
-        const TextWithoutRuns without = takeOutRuns(utf8, *keyCharacters);
-        // A line feed more or less would mean a dictionary that maps to or from one: then the
-        // text goes whole.
-        if (std::optional<std::string> converted =
-                putBackRuns(converter.convert(without.text), without.runs))
-            return std::move(*converted);
-    }
-    return converter.convert(utf8);
+// `utf8` converted, each run of characters it is not handed put back after it (inertruns.h).
+std::string convertUtf8(std::string_view utf8, const Converter& converter) {
+    if (utf8.empty()) return {};
+    const TextWithoutRuns without = takeOutRuns(utf8, handedCharacters());
+    std::optional<std::string> converted =
+        putBackRuns(converter.convert(without.text), without.runs);
+    // No dictionary maps to or from a line feed: its entries are lines of text.
+    if (!converted) throw std::runtime_error("OpenCC changed the number of line feeds");
+    return std::move(*converted);
 }
 
-// The converter reads its input as a C string, so each NUL byte is kept out of it.
-void appendConverted(std::string& out, const Converter& converter,
-                     const CharacterSet* keyCharacters, std::string_view utf8) {
-    while (true) {
-        const std::size_t nul = utf8.find('\0');
-        const std::string_view part = utf8.substr(0, nul);
-        if (!part.empty()) {
-            out.append(text::utf8ToGb18030(convertUtf8(part, converter, keyCharacters)));
-        }
-        if (nul == std::string_view::npos) return;
-        out.push_back('\0');
-        utf8.remove_prefix(nul + 1);
-    }
-}
-
-std::string convertPiece(std::string_view piece, const Converter& converter,
-                         const CharacterSet* keyCharacters) {
+std::string convertPiece(std::string_view piece, const Converter& converter) {
     std::string out;
     out.reserve(piece.size());
     for (const text::Utf8Piece& utf8 : text::gb18030ToUtf8Pieces(piece)) {
-        appendConverted(out, converter, keyCharacters, utf8.utf8);
+        out.append(text::utf8ToGb18030(convertUtf8(utf8.utf8, converter)));
         out.append(utf8.strayBytes);
     }
     return out;
@@ -295,9 +285,8 @@ std::string convertScript(std::string_view text, ConverterPool& converters, unsi
     std::vector<std::string> converted(pieces.size());
     parallel::runTasks(pieces.size(), threads, [&](std::size_t k) {
         const ConverterPool::Lease converter = converters.lend();
-        converted[k] = converter->valid()
-                           ? convertPiece(pieces[k], *converter, converters.keyCharacters())
-                           : std::string(pieces[k]);
+        converted[k] =
+            converter->valid() ? convertPiece(pieces[k], *converter) : std::string(pieces[k]);
     });
     return parallel::joinInOrder(converted);
 }
