@@ -143,5 +143,17 @@ TEST(LineSplitter, SplitsAtEveryCrLfOnly) {
     EXPECT_FALSE(emptyLine.next(line));
 }
 
+// The count goes in blocks of 65,535 bytes: a CR LF across a block's end counts once, and a
+// block full of line breaks does not overflow.
+TEST(LineSplitter, CountsLinesOfLargeTexts) {
+    for (std::size_t crAt = 65'533; crAt <= 65'537; ++crAt) {
+        const std::string text = std::string(crAt, 'a') + "\r\n" + std::string(70'000, 'b');
+        EXPECT_EQ(LineSplitter::countLines(text), 2u) << crAt;
+    }
+    std::string breaks;
+    for (int k = 0; k < 100'000; ++k) breaks += "\r\n";
+    EXPECT_EQ(LineSplitter::countLines(breaks), 100'001u);
+}
+
 }  // namespace
 }  // namespace lumetta::text

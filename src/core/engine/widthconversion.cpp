@@ -43,47 +43,67 @@ std::string convertToFullWidth(std::string line) {
     return text::fullWidthForms(line);
 }
 
+namespace {
+
 // Narrowing turns whole characters into ASCII and leaves the others as they are, and no
 // character it narrows can follow a stray lead byte (its own lead byte would pair with that
 // one). So the widening walks the very characters of `line`, and each character can be
-// narrowed and widened in one go.
-void convertWidths(std::string_view line, bool toHalfWidth, bool toFullWidth, std::string& out) {
+// narrowed and widened in one go. One copy per pair of options, so that the walk, one test per
+// character at most, carries no test of the options.
+template <bool kToHalfWidth, bool kToFullWidth>
+void convertWidthsAs(std::string_view line, std::string& out) {
     const text::AsciiForTwoByte& narrow = halfWidthMapWithMarks();
     const text::FullWidthForAscii& widen = text::fullWidthMap();
-    // Every character at most two bytes after widening; the buffer's room is reused, so
-    // clearing it costs little.
-    out.resize(toFullWidth ? line.size() * 2 : line.size());
-    char* write = out.data();
-    const auto put = [&](unsigned char ascii) {
-        if (toFullWidth && text::FullWidthForAscii::hasForm(ascii)) {
-            const char* form = widen(ascii);
-            *write++ = form[0];
-            *write++ = form[1];
-        } else {
-            *write++ = static_cast<char>(ascii);
+    // Every character at most two bytes after widening; what the walk writes is all there is.
+    out.resize_and_overwrite(kToFullWidth ? line.size() * 2 : line.size(), [&](char* const start,
+                                                                               std::size_t) {
+        char* write = start;
+        const auto put = [&](unsigned char ascii) {
+            if (kToFullWidth && text::FullWidthForAscii::hasForm(ascii)) {
+                const char* form = widen(ascii);
+                write[0] = form[0];
+                write[1] = form[1];
+                write += 2;
+            } else {
+                *write++ = static_cast<char>(ascii);
+            }
+        };
+        for (std::size_t pos = 0; pos < line.size();) {
+            const auto byte = static_cast<unsigned char>(line[pos]);
+            if (byte < 0x80) {
+                put(byte);
+                ++pos;
+                continue;
+            }
+            const std::size_t length = text::charLength(line, pos);
+            if (length != 2) {
+                for (std::size_t i = 0; i < length; ++i) *write++ = line[pos + i];
+            } else if (const char ascii = kToHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
+                       ascii != '\0') {
+                put(static_cast<unsigned char>(ascii));
+            } else {
+                write[0] = line[pos];
+                write[1] = line[pos + 1];
+                write += 2;
+            }
+            pos += length;
         }
-    };
-    for (std::size_t pos = 0; pos < line.size();) {
-        const auto byte = static_cast<unsigned char>(line[pos]);
-        if (byte < 0x80) {
-            put(byte);
-            ++pos;
-            continue;
-        }
-        const std::size_t length = text::charLength(line, pos);
-        if (length != 2) {
-            for (std::size_t i = 0; i < length; ++i) *write++ = line[pos + i];
-        } else if (const char ascii = toHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
-                   ascii != '\0') {
-            put(static_cast<unsigned char>(ascii));
-        } else {
-            write[0] = line[pos];
-            write[1] = line[pos + 1];
-            write += 2;
-        }
-        pos += length;
+        return static_cast<std::size_t>(write - start);
+    });
+}
+
+}  // namespace
+
+void convertWidths(std::string_view line, bool toHalfWidth, bool toFullWidth, std::string& out) {
+    if (toHalfWidth && toFullWidth) {
+        convertWidthsAs<true, true>(line, out);
+    } else if (toHalfWidth) {
+        convertWidthsAs<true, false>(line, out);
+    } else if (toFullWidth) {
+        convertWidthsAs<false, true>(line, out);
+    } else {
+        out.assign(line);
     }
-    out.resize(static_cast<std::size_t>(write - out.data()));
 }
 
 }  // namespace lumetta::engine

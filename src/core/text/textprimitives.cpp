@@ -1,6 +1,8 @@
 #include "core/text/textprimitives.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "core/text/gb18030.h"
 
@@ -209,11 +211,19 @@ bool LineSplitter::next(std::string_view& line) {
 std::size_t LineSplitter::countLines(std::string_view text) {
     if (text.empty()) return 0;
     // A branch-free count that the compiler turns into vector code: much faster than
-    // searching for every CR LF on texts of short lines.
+    // searching for every CR LF on texts of short lines. The count goes in blocks short
+    // enough for a 16-bit sum, whose vector lanes hold eight times the bytes of a 64-bit one.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::size_t kBlock = 0xFFFF;
     std::size_t breaks = 0;
-    for (std::size_t pos = 1; pos < text.size(); ++pos)
-        breaks += static_cast<std::size_t>((bytes[pos] == '\n') & (bytes[pos - 1] == '\r'));
+    for (std::size_t start = 1; start < text.size(); start += kBlock) {
+        const std::size_t end = std::min(text.size(), start + kBlock);
+        std::uint16_t blockBreaks = 0;
+        for (std::size_t pos = start; pos < end; ++pos)
+            blockBreaks +=
+                static_cast<std::uint16_t>((bytes[pos] == '\n') & (bytes[pos - 1] == '\r'));
+        breaks += blockBreaks;
+    }
     return breaks + 1;
 }
 
