@@ -78,6 +78,16 @@ TEST(HoldsOnlyWholeCharacters, FindsAnyStrayByte) {
         {"\xD6\x7F", false},       // no trail byte
         {"\xD6\xD0\xB0!", false},  // a lead byte before ASCII
         {"\x81\x30\x81", false},   // a four-byte character cut short
+        // Longer texts, which go eight bytes at a time where they can.
+        {"\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4"
+         "abcdefgh",
+         true},
+        {"abcdefg\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0", true},  // Chinese off the word
+        {"abcdefg\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6", false},     // and a lead byte last
+        {"\xD6\x80\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0", true},         // a trail byte 0x80
+        {"\xD6\xD0\xCE\xC4\xFF\xD0\xCE\xC4\xD6\xD0", false},
+        {"\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\xC4\xD6\xD0\xCE\x7F", false},
+        {"\xD6\xD0\x81\x30\x81\x30\xCE\xC4\xD6\xD0\xCE\xC4", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(holdsOnlyWholeCharacters(c.text), c.whole) << testing::PrintToString(c.text);

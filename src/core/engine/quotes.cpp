@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -204,14 +206,23 @@ void pairDoubleQuotesTheOtherWay(std::span<char> bytes, bool cornerQuotes) {
     // “ ” are A1 B0 and A1 B1, 「 」 A1 B8 and A1 B9: the pair differs in the last bit.
     const unsigned char openingTrail = cornerQuotes ? 0xB8 : 0xB0;
     const std::string_view text(bytes.data(), bytes.size());
+    // The two bytes are compared at once, with the last bit of the trail byte set: A1 alone
+    // stands in too many characters for a search for it to pay.
+    const auto asPair = [](const char* twoBytes) {
+        std::uint16_t pair;
+        std::memcpy(&pair, twoBytes, sizeof pair);
+        return pair;
+    };
+    const char closing[] = {'\xA1', static_cast<char>(openingTrail | 1)};
+    const char lastBit[] = {0, 1};
+    const std::uint16_t eitherQuote = asPair(closing);
+    const std::uint16_t lastBitOfTrail = asPair(lastBit);
     std::size_t knownStart = 0;
-    for (std::size_t at = text.find('\xA1'); at != std::string::npos && at + 1 < text.size();
-         at = text.find('\xA1', at + 1)) {
-        const auto trail = static_cast<unsigned char>(text[at + 1]);
-        if ((trail | 1) != (openingTrail | 1) ||
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if ((asPair(text.data() + at) | lastBitOfTrail) != eitherQuote ||
             !text::startsCharacterByPairs(text, at, knownStart))
             continue;
-        bytes[at + 1] = static_cast<char>(trail ^ 1);
+        bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 1);
         ++at;  // the trail byte starts no character
     }
 }

@@ -1,5 +1,8 @@
 #include "core/text/gb18030.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lumetta::text {
 
 bool CharStartChecker::isCharStart(std::size_t pos) {
@@ -17,8 +20,30 @@ bool CharStartChecker::isCharStart(std::size_t pos) {
     return walk == pos;
 }
 
+namespace {
+
+// Whether the eight bytes from `at` on are ASCII, or all 0x81-0xFE: from a character start, the
+// latter are four two-byte characters. Tested as one word: with the top bits cleared, the bytes
+// of the latter must lie in 0x01-0x7E, so that neither one less nor one more sets a top bit.
+bool eightBytesOfWholeCharacters(const char* at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kTops = kOnes * 0x80;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t low = word & ~kTops;
+    const std::uint64_t tops = word & kTops;
+    return tops == 0 || (tops == kTops && (((low - kOnes) | (low + kOnes)) & kTops) == 0);
+}
+
+}  // namespace
+
 bool holdsOnlyWholeCharacters(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        // Most of a text is runs of Chinese or of ASCII, passed eight bytes at a time.
+        if (pos + 8 <= text.size() && eightBytesOfWholeCharacters(text.data() + pos)) {
+            pos += 8;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
             ++pos;
