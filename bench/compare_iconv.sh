@@ -14,7 +14,8 @@
 #   - the 100 MiB / 10 MiB time ratio and the peak resident memory on 100 MiB.
 # Prints medians, ratios and the bars; exits 1 when a bar is missed. Not part of ./test.sh.
 #
-#   bench/compare_iconv.sh [PAIRS_10MB] [RUNS_100MB]      (default 11 and 3)
+#   bench/compare_iconv.sh [PAIRS_10MB] [RUNS_100MB]      (default 11 and 3; the 10 MiB runs
+#                                                          beside the 100 MiB ones: PAIRS_10MB)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -157,14 +158,16 @@ echo "  throughput: 1 thread $(throughput "$median_a") MiB/s, 2 threads $(throug
 echo "  speed-up ${speedup}x; serial share $serial; estimated speed-up on 8 cores: ${eight}x"
 
 echo
-echo "100 MiB ($(stat -c %s "$large") bytes), median of $runs_large runs each:"
+# The 10 MiB runs take a few tens of milliseconds, where a few runs leave the median to noise:
+# they run as often as the pairs above.
+echo "100 MiB ($(stat -c %s "$large") bytes), median of $runs_large runs each, 10 MiB of $pairs:"
 declare -A large_ms small_ms
 for name in defaults all; do
     times=""
     for ((round = 0; round < runs_large; round++)); do times+="$(time_once "$name" "$large")"$'\n'; done
     large_ms[$name]=$(median <<<"${times%$'\n'}")
     times=""
-    for ((round = 0; round < runs_large; round++)); do times+="$(time_once "$name" "$small")"$'\n'; done
+    for ((round = 0; round < pairs; round++)); do times+="$(time_once "$name" "$small")"$'\n'; done
     small_ms[$name]=$(median <<<"${times%$'\n'}")
     printf '  %-15s 100 MiB %8.1f ms, 10 MiB %8.1f ms\n' "$name" "${large_ms[$name]}" "${small_ms[$name]}"
 done
