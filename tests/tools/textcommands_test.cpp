@@ -173,7 +173,9 @@ TEST(TextCommands, LeaveDoubleByteCharactersWithAsciiSecondBytesAlone) {
 }
 
 TEST(ConvertScriptNow, ConvertsBothWaysWithTheMatchingNotice) {
-    if (!engine::scriptConversionAvailable()) GTEST_SKIP() << "the script converters are missing";
+    if (!engine::traditionalConversionAvailable(engine::TraditionalVariant::Standard) ||
+        !engine::simplifiedConversionAvailable())
+        GTEST_SKIP() << "the script converters are missing";
     const std::string simplified = "\xBA\xBA\xD7\xD6 a\r\n";   // 汉字 a
     const std::string traditional = "\x9D\x68\xD7\xD6 a\r\n";  // 漢字 a
     EXPECT_EQ(convertScriptNow(simplified, Script::Traditional), traditional);

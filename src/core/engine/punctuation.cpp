@@ -196,14 +196,12 @@ bool replaceFullWidthDots(std::string& line) {
         bytes[write++] = '.';
         copied = pending + 2;
     };
-    // Both bytes compared at once: A3 alone leads every full-width mark, too often for a
-    // branch on it to be guessed right.
-    std::uint16_t fullWidthDot;
-    std::memcpy(&fullWidthDot, "\xA3\xAE", 2);
+    // Both bytes compared at once: A3 alone leads every full-width mark.
+    const std::uint16_t fullWidthDot = text::bytePairAt("\xA3\xAE");
     for (std::size_t at = 0; at + 1 < size; ++at) {
-        std::uint16_t pair;
-        std::memcpy(&pair, bytes + at, 2);
-        if (pair != fullWidthDot || !text::startsCharacterByPairs(line, at, knownStart)) continue;
+        if (text::bytePairAt(bytes + at) != fullWidthDot ||
+            !text::startsCharacterByPairs(line, at, knownStart))
+            continue;
         if (pending != kNone) writePending();
         pending = at++;
     }

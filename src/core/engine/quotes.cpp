@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -208,18 +207,13 @@ void pairDoubleQuotesTheOtherWay(std::span<char> bytes, bool cornerQuotes) {
     const std::string_view text(bytes.data(), bytes.size());
     // The two bytes are compared at once, with the last bit of the trail byte set: A1 alone
     // stands in too many characters for a search for it to pay.
-    const auto asPair = [](const char* twoBytes) {
-        std::uint16_t pair;
-        std::memcpy(&pair, twoBytes, sizeof pair);
-        return pair;
-    };
     const char closing[] = {'\xA1', static_cast<char>(openingTrail | 1)};
     const char lastBit[] = {0, 1};
-    const std::uint16_t eitherQuote = asPair(closing);
-    const std::uint16_t lastBitOfTrail = asPair(lastBit);
+    const std::uint16_t eitherQuote = text::bytePairAt(closing);
+    const std::uint16_t lastBitOfTrail = text::bytePairAt(lastBit);
     std::size_t knownStart = 0;
     for (std::size_t at = 0; at + 1 < text.size(); ++at) {
-        if ((asPair(text.data() + at) | lastBitOfTrail) != eitherQuote ||
+        if ((text::bytePairAt(text.data() + at) | lastBitOfTrail) != eitherQuote ||
             !text::startsCharacterByPairs(text, at, knownStart))
             continue;
         bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 1);

@@ -293,11 +293,6 @@ std::string convertScript(std::string_view text, ConverterPool& converters, unsi
 
 }  // namespace
 
-bool scriptConversionAvailable() {
-    return traditionalConversionAvailable(TraditionalVariant::Standard) &&
-           simplifiedConversionAvailable();
-}
-
 bool simplifiedConversionAvailable() {
     return loads(simplifiedConverters());
 }

@@ -14,9 +14,9 @@
 
 namespace lumetta::engine {
 
-// Whether both converters could be loaded. Callers that can tell the user check this first.
-bool scriptConversionAvailable();
-// Whether the converter to `variant`, or to simplified characters, could be loaded.
+// Whether the converter to `variant`, or to simplified characters, could be loaded. Callers
+// that can tell the user check the one they need first (loading one takes tens of
+// milliseconds).
 bool traditionalConversionAvailable(TraditionalVariant variant);
 bool simplifiedConversionAvailable();
 

@@ -7,6 +7,8 @@
 // "啊北" (B0 A1 B1 B1).
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,14 @@ bool replaceAllIn(std::string& text, std::string_view pattern, std::string_view 
 // `knownStart` is a character start at or before `pos`; it moves on to `pos`, or past it when
 // `pos` is a trail byte, so that positions asked in ascending order cost linear time in all.
 bool startsCharacterByPairs(std::string_view text, std::size_t pos, std::size_t& knownStart);
+
+// The two bytes at `at` as one number, to compare a pair of bytes at once: a test of the lead
+// byte alone is guessed wrong too often where the lead byte is a common one (A1, A3).
+inline std::uint16_t bytePairAt(const char* at) {
+    std::uint16_t pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return pair;
+}
 
 // Slices by byte counts; counts beyond the text are clipped. `mid` starts at 1-based `start`.
 std::string_view left(std::string_view text, std::size_t byteCount);
