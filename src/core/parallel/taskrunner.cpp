@@ -4,8 +4,8 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
-#include <vector>
+
+#include "core/parallel/spreadthreads.h"
 
 namespace lumetta::parallel {
 
@@ -24,17 +24,16 @@ void runTasks(std::size_t count, unsigned threads, const std::function<void(std:
             failed = true;
         }
     };
-    auto takeTasks = [&] {
+    const std::function<void()> takeTasks = [&] {
         for (std::size_t index; !failed && (index = next++) < count;) runGuarded(index);
     };
 
     const std::size_t helperCount = std::min<std::size_t>(std::max(threads, 1u) - 1, count - 1);
-    std::vector<std::jthread> helpers;
-    helpers.reserve(helperCount);
-    for (std::size_t i = 0; i < helperCount; ++i) helpers.emplace_back(takeTasks);
-    runGuarded(0);
-    takeTasks();
-    helpers.clear();  // joins
+    {
+        const SpreadThreads helpers(helperCount, takeTasks);
+        runGuarded(0);
+        takeTasks();
+    }  // joins the helpers
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
