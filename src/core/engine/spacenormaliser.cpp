@@ -12,21 +12,50 @@ struct Candidates {
     bool specialPair = false;  // the bytes A3 A0 or AA A5, not yet known to be characters
 };
 
-// A quick byte test that rules out most lines before characters are walked: branch-free, so
-// that the compiler turns it into vector code.
-Candidates findCandidates(std::string_view text) {
+bool isSpecialPair(unsigned char first, unsigned char second) {
+    return ((first == 0xA3) & (second == 0xA0)) | ((first == 0xAA) & (second == 0xA5));
+}
+
+// A quick byte test that rules out most lines before characters are walked, byte by byte.
+Candidates findCandidatesByByte(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     if (size == 0) return {};
-    unsigned char tab = bytes[0] == '\t';
-    unsigned char specialPair = 0;
+    bool tab = bytes[0] == '\t';
+    bool specialPair = false;
     for (std::size_t pos = 1; pos < size; ++pos) {
-        tab |= static_cast<unsigned char>(bytes[pos] == '\t');
-        specialPair |=
-            static_cast<unsigned char>(((bytes[pos - 1] == 0xA3) & (bytes[pos] == 0xA0)) |
-                                       ((bytes[pos - 1] == 0xAA) & (bytes[pos] == 0xA5)));
+        tab |= bytes[pos] == '\t';
+        specialPair |= isSpecialPair(bytes[pos - 1], bytes[pos]);
     }
-    return {tab != 0, specialPair != 0};
+    return {tab, specialPair};
+}
+
+// The same test in blocks of 16 byte pairs, each pair a lane of its own and the last block
+// overlapping the one before, which the compiler turns into vector code without a tail of
+// single bytes: lines are short, and that tail cost more than the rest of the test.
+Candidates findCandidates(std::string_view text) {
+    constexpr std::size_t kBlock = 16;
+    if (text.size() <= kBlock) return findCandidatesByByte(text);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char tabs[kBlock] = {};
+    unsigned char specialPairs[kBlock] = {};
+    const auto testBlock = [&](std::size_t start) {
+        for (std::size_t lane = 0; lane < kBlock; ++lane) {
+            const unsigned char first = bytes[start + lane];
+            const unsigned char second = bytes[start + lane + 1];
+            tabs[lane] |= static_cast<unsigned char>(second == '\t');
+            specialPairs[lane] |= static_cast<unsigned char>(isSpecialPair(first, second));
+        }
+    };
+    const std::size_t lastStart = text.size() - 1 - kBlock;  // the block of the last pair
+    for (std::size_t start = 0; start < lastStart; start += kBlock) testBlock(start);
+    testBlock(lastStart);
+    Candidates found{bytes[0] == '\t', false};
+    for (std::size_t lane = 0; lane < kBlock; ++lane) {
+        found.tab |= tabs[lane] != 0;
+        found.specialPair |= specialPairs[lane] != 0;
+    }
+    return found;
 }
 
 // Index of the first TAB, A3 A0 or AA A5 character at or after character start `pos`.
