@@ -1,5 +1,8 @@
 #include "core/engine/spacenormaliser.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -30,32 +33,38 @@ Candidates findCandidatesByByte(std::string_view text) {
     return {tab, specialPair};
 }
 
-// The same test in blocks of 16 byte pairs, each pair a lane of its own and the last block
+// The byte pairs that the block test looks at side by side.
+constexpr std::size_t kLanes = 16;
+
+// Whether any lane is set, read as two words: a loop over the lanes compiles to a dozen
+// stores and loads.
+bool anyLaneSet(const unsigned char (&lanes)[kLanes]) {
+    std::uint64_t words[kLanes / sizeof(std::uint64_t)];
+    static_assert(sizeof words == kLanes);
+    std::memcpy(words, lanes, sizeof words);
+    return (words[0] | words[1]) != 0;
+}
+
+// The same test in blocks of kLanes byte pairs, each pair a lane of its own and the last block
 // overlapping the one before, which the compiler turns into vector code without a tail of
 // single bytes: lines are short, and that tail cost more than the rest of the test.
 Candidates findCandidates(std::string_view text) {
-    constexpr std::size_t kBlock = 16;
-    if (text.size() <= kBlock) return findCandidatesByByte(text);
+    if (text.size() <= kLanes) return findCandidatesByByte(text);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    unsigned char tabs[kBlock] = {};
-    unsigned char specialPairs[kBlock] = {};
+    unsigned char tabs[kLanes] = {};
+    unsigned char specialPairs[kLanes] = {};
     const auto testBlock = [&](std::size_t start) {
-        for (std::size_t lane = 0; lane < kBlock; ++lane) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
             const unsigned char first = bytes[start + lane];
             const unsigned char second = bytes[start + lane + 1];
             tabs[lane] |= static_cast<unsigned char>(second == '\t');
             specialPairs[lane] |= static_cast<unsigned char>(isSpecialPair(first, second));
         }
     };
-    const std::size_t lastStart = text.size() - 1 - kBlock;  // the block of the last pair
-    for (std::size_t start = 0; start < lastStart; start += kBlock) testBlock(start);
+    const std::size_t lastStart = text.size() - 1 - kLanes;  // the block of the last pair
+    for (std::size_t start = 0; start < lastStart; start += kLanes) testBlock(start);
     testBlock(lastStart);
-    Candidates found{bytes[0] == '\t', false};
-    for (std::size_t lane = 0; lane < kBlock; ++lane) {
-        found.tab |= tabs[lane] != 0;
-        found.specialPair |= specialPairs[lane] != 0;
-    }
-    return found;
+    return {bytes[0] == '\t' || anyLaneSet(tabs), anyLaneSet(specialPairs)};
 }
 
 // Index of the first TAB, A3 A0 or AA A5 character at or after character start `pos`.
