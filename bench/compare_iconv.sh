@@ -163,6 +163,9 @@ echo
 echo "100 MiB ($(stat -c %s "$large") bytes), median of $runs_large runs each, 10 MiB of $pairs:"
 declare -A large_ms small_ms
 for name in defaults all; do
+    # One untimed run first, as for the pairs: right after the 10 MiB runs, the first runs on
+    # 100 MiB took up to twice as long as the later ones here, most of it in writing the output.
+    run_named "$name" "$large"
     times=""
     for ((round = 0; round < runs_large; round++)); do times+="$(time_once "$name" "$large")"$'\n'; done
     large_ms[$name]=$(median <<<"${times%$'\n'}")
