@@ -355,7 +355,7 @@ TEST(RejoinParagraphs, ABytePairThatOnlyLooksLikeAClosingMarkJoins) {
 
 // Random texts over a small alphabet that is rich in line-break corners (lone CR and LF,
 // CR LF next to spaces, marks and indent markers, a lead byte that swallows a "}", even the
-// paragraph mark itself).
+// paragraph mark itself), rejoined whole and in pieces.
 TEST(RejoinParagraphs, EqualsLiteralReplacementsOnRandomTexts) {
     const std::vector<std::string> alphabet = {
         kStop,
@@ -399,9 +399,14 @@ TEST(RejoinParagraphs, EqualsLiteralReplacementsOnRandomTexts) {
             withBlankLines(seed / 4 % 2 == 1, seed / 8 % 2 == 1, seed / 16 % 2 == 1);
         options.latinSpaceAtJoins = seed / 32 % 2 == 1;
         options.cornerQuotes = seed / 64 % 2 == 1;
-        ASSERT_EQ(rejoinParagraphs(input, indentation, options),
-                  literalRejoin(input, indentation, options))
-            << "seed " << seed;
+        const std::string expected = literalRejoin(input, indentation, options);
+        ASSERT_EQ(rejoinParagraphs(input, indentation, options), expected) << "seed " << seed;
+        // Cut after the paragraph ends nearest to each third and each seventh of the text.
+        for (const unsigned threads : {3u, 7u})
+            ASSERT_EQ(rejoinParagraphs(input, indentation, options, isChapterHeading,
+                                       parallel::Concurrency::everyLine(threads)),
+                      expected)
+                << "seed " << seed << " in pieces for " << threads << " threads";
     }
 }
 

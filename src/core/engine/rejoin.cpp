@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/engine/latinletters.h"
+#include "core/parallel/lineranges.h"
+#include "core/parallel/taskrunner.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -233,10 +235,12 @@ std::string paragraphSeparator(std::string_view indentation, const TypesetOption
 
 // Turns the marks into separators, in place. Replacing "mark, indentation, mark" by one mark
 // until none is left merges every chain of marks that only the indentation separates into its
-// first mark, so each chain gives one separator. The writing never overtakes the
-// reading while the separator is no longer than the mark, which holds for every indentation
-// the options produce; a longer separator is written into a buffer of its own.
-void placeSeparators(std::string& text, std::string_view indentation, std::string_view separator) {
+// first mark, so each chain gives one separator; `afterMark` says that the text follows a mark. The
+// writing never overtakes the reading while the separator is no longer than the mark, which holds
+// for every indentation the options produce; a longer separator is written into a buffer of its
+// own.
+void placeSeparators(std::string& text, std::string_view indentation, std::string_view separator,
+                     bool afterMark) {
     std::string grown;
     if (separator.size() > kParagraphMark.size()) {
         std::size_t marks = 0;
@@ -251,7 +255,6 @@ void placeSeparators(std::string& text, std::string_view indentation, std::strin
         std::memmove(out.data() + write, bytes.data(), bytes.size());
         write += bytes.size();
     };
-    bool afterMark = false;
     std::size_t copied = 0;
     for (std::size_t mark = text.find(kParagraphMark); mark != std::string::npos;
          mark = text.find(kParagraphMark, copied)) {
@@ -268,8 +271,10 @@ void placeSeparators(std::string& text, std::string_view indentation, std::strin
     if (&out != &text) text = std::move(out);
 }
 
-// Rejoins a text that holds no chapter heading (or one stretch between headings).
-void rejoinStretch(std::string& text, std::string_view indentation, const TypesetOptions& options) {
+// Rejoins a text that holds no chapter heading (or one stretch between headings, or a piece of
+// one cut by paragraphCuts: `afterMark` for all but the first).
+void rejoinStretch(std::string& text, std::string_view indentation, const TypesetOptions& options,
+                   bool afterMark = false) {
     markParagraphBreaks(text, ClosingMarks(options.cornerQuotes));
     // Every other line break goes; one that opens an indented line (or a blank line made of
     // the indentation) takes the indentation with it, which the separator puts back.
@@ -277,7 +282,61 @@ void rejoinStretch(std::string& text, std::string_view indentation, const Typese
     eraseAll(text, "\r\n\xA1\xA1\xA1\xA1", latinSpace);  // "\r\n　　"
     eraseAll(text, "\r\n    ", latinSpace);
     deleteLineBreaks(text, latinSpace);
-    placeSeparators(text, indentation, paragraphSeparator(indentation, options));
+    placeSeparators(text, indentation, paragraphSeparator(indentation, options), afterMark);
+}
+
+// Where a stretch may be cut so that its pieces rejoin apart as they do together: right after
+// a line break that survives for the closing mark in front of it. The piece before then ends in
+// the paragraph mark, across which none of the later steps looks: they all start with CR or LF,
+// or look at the character in front of one, and the mark ends in "$". The piece after starts a
+// line, so its characters are told alike, and follows a mark, as placeSeparators is told.
+// About one cut per thread, the first such line break after each share of the text; with
+// minRangeBytes 0, texts of any size are cut.
+std::vector<std::size_t> paragraphCuts(std::string_view text,
+                                       const parallel::Concurrency& concurrency,
+                                       const ClosingMarks& closingMarks) {
+    const std::size_t parts =
+        std::clamp<std::size_t>(text.size() / std::max<std::size_t>(concurrency.minRangeBytes, 1),
+                                1, std::max(concurrency.threads, 1u));
+    std::vector<std::size_t> cuts;
+    text::CharStartChecker starts(text);
+    std::size_t from = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        std::size_t cr = findLineBreak(text, std::max(from, text.size() / parts * part));
+        while (cr != std::string_view::npos && !closingMarks.precede(text, cr, starts))
+            cr = findLineBreak(text, cr + kCrLf.size());
+        if (cr == std::string_view::npos || cr + kCrLf.size() == text.size()) break;
+        from = cr + kCrLf.size();
+        cuts.push_back(from);
+    }
+    return cuts;
+}
+
+// rejoinStretch on the pieces that paragraphCuts gives, side by side, joined in order. The
+// first piece stays in the text's own room. The others get room for twice their size: marking
+// the paragraph breaks makes a piece grow a little (17 bytes for each paragraph), and moving it
+// for that would cost as much time and memory as the piece; room never written takes no memory.
+void rejoinStretchInPieces(std::string& text, std::string_view indentation,
+                           const TypesetOptions& options,
+                           const parallel::Concurrency& concurrency) {
+    const std::vector<std::size_t> cuts =
+        paragraphCuts(text, concurrency, ClosingMarks(options.cornerQuotes));
+    if (cuts.empty()) {
+        rejoinStretch(text, indentation, options);
+        return;
+    }
+    std::vector<std::string> pieces(cuts.size() + 1);
+    parallel::runTasks(cuts.size(), concurrency.threads, [&](std::size_t k) {
+        const std::size_t end = k + 1 < cuts.size() ? cuts[k + 1] : text.size();
+        pieces[k + 1].reserve(2 * (end - cuts[k]));
+        pieces[k + 1].assign(text, cuts[k], end - cuts[k]);
+    });
+    text.resize(cuts.front());
+    pieces.front() = std::move(text);
+    parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
+        rejoinStretch(pieces[k], indentation, options, k > 0);
+    });
+    text = parallel::joinInOrder(pieces);
 }
 
 // The text without its blank lines at the front (`front`) and at the back (`back`).
@@ -362,16 +421,18 @@ bool rejoinAroundHeadings(std::string& text, std::string_view indentation,
 }  // namespace
 
 void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
-                             const TypesetOptions& options, const HeadingRule& isHeading) {
+                             const TypesetOptions& options, const HeadingRule& isHeading,
+                             const parallel::Concurrency& concurrency) {
     if (options.keepChapterHeadings && rejoinAroundHeadings(text, indentation, options, isHeading))
         return;
-    rejoinStretch(text, indentation, options);
+    rejoinStretchInPieces(text, indentation, options, concurrency);
 }
 
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
-                             const TypesetOptions& options, const HeadingRule& isHeading) {
+                             const TypesetOptions& options, const HeadingRule& isHeading,
+                             const parallel::Concurrency& concurrency) {
     std::string rejoined(text);
-    rejoinParagraphsInPlace(rejoined, indentation, options, isHeading);
+    rejoinParagraphsInPlace(rejoined, indentation, options, isHeading, concurrency);
     return rejoined;
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/engine/chapterheadings.h"
 #include "core/engine/typesetoptions.h"
+#include "core/parallel/concurrency.h"
 
 namespace lumetta::engine {
 
@@ -45,14 +46,17 @@ using HeadingRule = std::function<bool(std::string_view line)>;
 // (made of `indentation` under indentBlankLines). With latinSpaceAtJoins, a removed line break
 // between two Latin letters or digits leaves one ASCII space. With keepChapterHeadings, the
 // lines that `isHeading` accepts stand alone, trimmed, after at least one blank line (none at
-// the start of the text). Linear in the length of the text.
+// the start of the text). Linear in the length of the text. Without chapter headings, a large
+// text is rejoined in pieces side by side, as `concurrency` allows.
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,
                              const TypesetOptions& options,
-                             const HeadingRule& isHeading = isChapterHeading);
+                             const HeadingRule& isHeading = isChapterHeading,
+                             const parallel::Concurrency& concurrency = {1});
 
 // The same on `text` itself, in the room it has where that suffices.
 void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
                              const TypesetOptions& options,
-                             const HeadingRule& isHeading = isChapterHeading);
+                             const HeadingRule& isHeading = isChapterHeading,
+                             const parallel::Concurrency& concurrency = {1});
 
 }  // namespace lumetta::engine

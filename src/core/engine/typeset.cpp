@@ -133,7 +133,8 @@ public:
         m_progress.stage("\r\n去掉非段落换行");
         if (m_options.joinBrokenLines) {
             std::string text = result.take();
-            rejoinParagraphsInPlace(text, m_indentation, m_options, std::cref(m_isHeading));
+            rejoinParagraphsInPlace(text, m_indentation, m_options, std::cref(m_isHeading),
+                                    m_state.concurrency);
             result.set(std::move(text));
         }
 
