@@ -65,8 +65,8 @@ pthread_t startThread(const std::function<void()>& body, const cpu_set_t& allowe
 SpreadThreads::SpreadThreads(std::size_t count, const std::function<void()>& body) {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
-    const bool placed = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
-    const std::vector<int> processors = placed ? processorsIn(allowed) : std::vector<int>();
+    const bool allowedKnown = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+    const std::vector<int> processors = allowedKnown ? processorsIn(allowed) : std::vector<int>();
     // The first thread goes to the processor after the caller's, the next after that, round.
     std::size_t caller = 0;
     const int own = sched_getcpu();
