@@ -105,12 +105,28 @@ TEST(AllPiecesHold, IsTrueOnlyWhenEveryPieceHolds) {
                 << testing::PrintToString(c.pieces) << ", " << threads << " threads";
 }
 
+// Also copied in spans side by side: with minRangeBytes 0, spans of a few bytes each.
 TEST(JoinInOrder, JoinsWithTheSeparatorAndEmptiesTheParts) {
-    std::vector<std::string> parts{"ab", "", "c"};
-    EXPECT_EQ(joinInOrder(parts, "\r\n"), "ab\r\n\r\nc");
-    EXPECT_EQ(parts[2], "");
-    std::vector<std::string> none;
-    EXPECT_EQ(joinInOrder(none), "");
+    const std::string longPart(1000, 'x');
+    const struct {
+        std::vector<std::string> parts;
+        std::string separator, joined;
+    } cases[] = {
+        {{"ab", "", "c"}, "\r\n", "ab\r\n\r\nc"},
+        {{"", "abcdefgh", "ijk", "", "lmnopq"}, "", "abcdefghijklmnopq"},
+        {{"a", longPart + "b", "c" + longPart}, "|", "a|" + longPart + "b|c" + longPart},
+        {{"only"}, "\r\n", "only"},
+        {{}, "\r\n", ""},
+    };
+    for (const Concurrency& concurrency :
+         {Concurrency{1}, Concurrency::everyLine(2), Concurrency::everyLine(7)}) {
+        for (const auto& c : cases) {
+            std::vector<std::string> parts = c.parts;
+            EXPECT_EQ(joinInOrder(parts, c.separator, concurrency), c.joined)
+                << concurrency.threads << " threads";
+            for (std::size_t k = 1; k < parts.size(); ++k) EXPECT_EQ(parts[k], "");
+        }
+    }
 }
 
 TEST(TransformLineRanges, JoinsTheTransformedRangesInOrder) {

@@ -336,7 +336,7 @@ void rejoinStretchInPieces(std::string& text, std::string_view indentation,
     parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
         rejoinStretch(pieces[k], indentation, options, k > 0);
     });
-    text = parallel::joinInOrder(pieces);
+    text = parallel::joinInOrder(pieces, {}, concurrency);
 }
 
 // The text without its blank lines at the front (`front`) and at the back (`back`).

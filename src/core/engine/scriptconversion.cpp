@@ -288,7 +288,7 @@ std::string convertScript(std::string_view text, ConverterPool& converters, unsi
         converted[k] =
             converter->valid() ? convertPiece(pieces[k], *converter) : std::string(pieces[k]);
     });
-    return parallel::joinInOrder(converted);
+    return parallel::joinInOrder(converted, {}, parallel::Concurrency{threads});
 }
 
 }  // namespace

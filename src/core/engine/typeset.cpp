@@ -183,15 +183,14 @@ private:
         });
 
         mendDoubleQuotes(runs);
-        text::ByteBuffer result = std::move(runs.front().out);
+        std::vector<std::string> arranged(runs.size());
+        arranged.front() = runs.front().out.take();
         for (std::size_t k = 1; k < runs.size(); ++k) {
-            RangeRun& run = runs[k];
-            reconcile(run, runs[k - 1].end, sourceNormalised);
-            result.append(run.out.view());
-            run.out = text::ByteBuffer();
+            reconcile(runs[k], runs[k - 1].end, sourceNormalised);
+            arranged[k] = runs[k].out.take();
         }
         m_state.quotes = runs.back().end.quotes;
-        return result;
+        return text::ByteBuffer(parallel::joinInOrder(arranged, {}, m_state.concurrency));
     }
 
     // With `checkpoints`, when the state matters, the range notes it on the way.

@@ -1,6 +1,7 @@
 #include "core/parallel/lineranges.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/parallel/taskrunner.h"
 #include "core/text/textprimitives.h"
@@ -62,17 +63,41 @@ bool allPiecesHold(const std::vector<std::string_view>& pieces, unsigned threads
     return std::ranges::find(held, 0) == held.end();
 }
 
-std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator) {
+std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator,
+                        const Concurrency& concurrency) {
     if (parts.empty()) return {};
-    std::size_t size = (parts.size() - 1) * separator.size();
-    for (const std::string& part : parts) size += part.size();
-    std::string joined = std::move(parts.front());
-    joined.reserve(size);
+    std::vector<std::size_t> placeOf(parts.size());  // where each part goes in the joined text
+    std::size_t size = parts.front().size();
     for (std::size_t k = 1; k < parts.size(); ++k) {
-        joined.append(separator);
-        joined.append(parts[k]);
-        parts[k] = std::string();
+        placeOf[k] = size + separator.size();
+        size = placeOf[k] + parts[k].size();
     }
+    // The later parts in spans of at least minRangeBytes, about one a thread.
+    struct Span {
+        std::size_t part, from, length;
+    };
+    const std::size_t spanBytes =
+        std::max({(size - parts.front().size()) / std::max(concurrency.threads, 1u) + 1,
+                  concurrency.minRangeBytes, std::size_t{1}});
+    std::vector<Span> spans;
+    for (std::size_t k = 1; k < parts.size(); ++k)
+        for (std::size_t from = 0; from < parts[k].size(); from += spanBytes)
+            spans.push_back({k, from, std::min(spanBytes, parts[k].size() - from)});
+
+    std::string joined = std::move(parts.front());
+    // The room is left as it is until the copies fill it: filling it ahead would touch every
+    // fresh page twice, the first time on this thread alone.
+    joined.resize_and_overwrite(size, [size](char*, std::size_t) { return size; });
+    char* const bytes = joined.data();
+    if (!separator.empty())
+        for (std::size_t k = 1; k < parts.size(); ++k)
+            std::memcpy(bytes + placeOf[k] - separator.size(), separator.data(), separator.size());
+    runTasks(spans.size(), concurrency.threads, [&](std::size_t s) {
+        const Span& span = spans[s];
+        std::memcpy(bytes + placeOf[span.part] + span.from, parts[span.part].data() + span.from,
+                    span.length);
+    });
+    for (std::size_t k = 1; k < parts.size(); ++k) parts[k] = std::string();
     return joined;
 }
 
@@ -84,7 +109,7 @@ std::string transformLineRanges(std::string_view text, const Concurrency& concur
     std::vector<std::string> results(ranges.size());
     runTasks(ranges.size(), concurrency.threads,
              [&](std::size_t k) { results[k] = transform(ranges[k]); });
-    return joinInOrder(results, kCrLf);
+    return joinInOrder(results, kCrLf, concurrency);
 }
 
 }  // namespace lumetta::parallel

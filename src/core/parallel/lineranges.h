@@ -32,8 +32,12 @@ std::vector<std::string_view> splitAfterLineFeeds(std::string_view text, std::si
 bool allPiecesHold(const std::vector<std::string_view>& pieces, unsigned threads,
                    const std::function<bool(std::string_view)>& holds);
 
-// The parts joined in order with `separator` between them; each part is emptied on the way.
-std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {});
+// The parts joined in order with `separator` between them, in the first part's room; each
+// part is emptied on the way. The later parts are copied in spans side by side, as
+// `concurrency` allows: for a text of megabytes, the copy and the fresh pages it fills take a
+// millisecond or more on one thread.
+std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {},
+                        const Concurrency& concurrency = {1});
 
 // `transform` applied to the ranges of `text` side by side, the results joined in order with
 // CR LF between them: the same as `transform(text)` for a transform that works line by line

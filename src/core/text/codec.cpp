@@ -259,7 +259,7 @@ std::string convert(std::string_view input, Encoding from, Encoding to,
         converted[k] = convertPiece(pieces[k], from, to,
                                     k == 0 ? roomForAll : expectedSize(pieces[k].size(), from, to));
     });
-    return parallel::joinInOrder(converted);
+    return parallel::joinInOrder(converted, {}, concurrency);
 }
 
 // True when `text` (in `encoding`) holds the code unit sequence of `ascii` somewhere.
