@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "core/parallel/concurrency.h"
+#include "core/parallel/taskrunner.h"
 
 namespace lumetta::io {
 
@@ -40,6 +45,52 @@ void syncFolder(const std::filesystem::path& folder) {
 
 std::string systemError() {
     return std::strerror(errno);
+}
+
+// Writes `bytes` at `offset` of `fd`; returns 0 or the error number.
+int writeAt(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t count = pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+        offset += count;
+    }
+    return 0;
+}
+
+// Writes `bytes` at `offset` of `fd`, a text of megabytes in pieces side by side, each handed
+// on to the disk as soon as it is written. ext4 sends a new file's data to the disk when it
+// replaces an old one, so that a crash leaves the old content or the new; done by the rename,
+// that work ran on one thread after all the writing (2 ms of 10 MB's rename).
+bool writeInPieces(int fd, std::string_view bytes, off_t offset, std::string& error) {
+    const parallel::Concurrency concurrency;
+    const std::size_t pieces =
+        std::clamp<std::size_t>(bytes.size() / concurrency.minRangeBytes, 1, concurrency.threads);
+    if (pieces == 1) {
+        const int failure = writeAt(fd, bytes, offset);
+        if (failure != 0) error = std::strerror(failure);
+        return failure == 0;
+    }
+    std::vector<int> failures(pieces);
+    parallel::runTasks(pieces, concurrency.threads, [&](std::size_t k) {
+        const std::size_t start = bytes.size() / pieces * k;
+        const std::size_t end = k + 1 == pieces ? bytes.size() : bytes.size() / pieces * (k + 1);
+        const off_t at = offset + static_cast<off_t>(start);
+        failures[k] = writeAt(fd, bytes.substr(start, end - start), at);
+        // Only a start, which nothing waits for; should it fail, the rename starts it.
+        if (failures[k] == 0)
+            sync_file_range(fd, at, static_cast<off_t>(end - start), SYNC_FILE_RANGE_WRITE);
+    });
+    for (const int failure : failures) {
+        if (failure != 0) {
+            error = std::strerror(failure);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,15 +144,12 @@ bool AtomicFileWriter::append(std::string_view bytes, std::string& error) {
         error = std::strerror(EBADF);
         return false;
     }
-    if (writeAll(m_fd, bytes, error)) {
+    if (writeInPieces(m_fd, bytes, static_cast<off_t>(m_written), error)) {
         m_written += bytes.size();
         return true;
     }
     // What an earlier append wrote stays whole; the part of this one goes.
-    if (ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 ||
-        lseek(m_fd, static_cast<off_t>(m_written), SEEK_SET) < 0) {
-        abandon();
-    }
+    if (ftruncate(m_fd, static_cast<off_t>(m_written)) != 0) abandon();
     return false;
 }
 

@@ -29,7 +29,8 @@ public:
     // Starts the replacement of `path`. On failure returns false and `error` says why.
     bool open(const std::string& path, std::string& error);
     bool isOpen() const { return m_fd >= 0; }
-    // Adds `bytes`. A failed append leaves what was appended before it, and nothing of `bytes`.
+    // Adds `bytes`, megabytes in pieces side by side. A failed append leaves what was appended
+    // before it, and nothing of `bytes`.
     bool append(std::string_view bytes, std::string& error);
     // Renames the written file over the target; the writer is closed afterwards either way.
     bool commit(std::string& error, Durability durability = Durability::Written);
