@@ -30,10 +30,13 @@ bool readInput(const std::string& path, InputBytes& bytes) {
     return ok;
 }
 
-bool writeOutput(const Arguments& arguments, std::string_view bytes) {
+bool writeOutput(const Arguments& arguments, std::string_view bytes,
+                 const parallel::Concurrency& concurrency) {
     std::string reason;
     if (arguments.outputPath) {
-        if (io::writeFileAtomically(*arguments.outputPath, bytes, reason)) return true;
+        if (io::writeFileAtomically(*arguments.outputPath, bytes, reason, io::Durability::Written,
+                                    concurrency))
+            return true;
         printError("cannot write " + *arguments.outputPath + ": " + reason);
         return false;
     }
@@ -81,7 +84,7 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
         anyRead = true;
     }
 
-    if (anyRead && !writeOutput(arguments, output)) return kExitFileError;
+    if (anyRead && !writeOutput(arguments, output, concurrency)) return kExitFileError;
     return allRead ? kExitSuccess : kExitFileError;
 }
 

@@ -58,22 +58,29 @@ TEST_F(FileIoTest, ReplacesAFileKeepingItsPermissionsAndLeavingNoTemporaryFile) 
     EXPECT_EQ(entryCount(), 1u);
 }
 
-// Megabytes go in pieces side by side, each at its place, also after a first small append.
+// Megabytes go in pieces side by side, each at its place, also after a first small append:
+// with every processor, with one thread and with pieces of any size on three.
 TEST_F(FileIoTest, WritesLargeTextsInPiecesEachInItsPlace) {
     std::string large(5 * 1024 * 1024 + 3, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
     const fs::path target = path("large.txt");
-    std::string error;
-    ASSERT_TRUE(io::writeFileAtomically(target, large, error)) << error;
-    EXPECT_TRUE(contents(target) == large);
-    io::AtomicFileWriter writer;
-    ASSERT_TRUE(writer.open(target, error)) << error;
-    ASSERT_TRUE(writer.append("head", error)) << error;
-    ASSERT_TRUE(writer.append(large, error)) << error;
-    ASSERT_TRUE(writer.append("tail", error)) << error;
-    ASSERT_TRUE(writer.commit(error)) << error;
-    EXPECT_TRUE(contents(target) == "head" + large + "tail");
-    EXPECT_EQ(entryCount(), 1u);
+    for (const parallel::Concurrency& concurrency :
+         {parallel::Concurrency{}, parallel::Concurrency{1}, parallel::Concurrency::everyLine(3)}) {
+        std::string error;
+        ASSERT_TRUE(
+            io::writeFileAtomically(target, large, error, io::Durability::Written, concurrency))
+            << error;
+        EXPECT_TRUE(contents(target) == large) << concurrency.threads << " threads";
+        io::AtomicFileWriter writer;
+        ASSERT_TRUE(writer.open(target, error, concurrency)) << error;
+        ASSERT_TRUE(writer.append("head", error)) << error;
+        ASSERT_TRUE(writer.append(large, error)) << error;
+        ASSERT_TRUE(writer.append("tail", error)) << error;
+        ASSERT_TRUE(writer.commit(error)) << error;
+        EXPECT_TRUE(contents(target) == "head" + large + "tail")
+            << concurrency.threads << " threads";
+        EXPECT_EQ(entryCount(), 1u);
+    }
 }
 
 TEST_F(FileIoTest, WritesThroughASymbolicLink) {

@@ -296,8 +296,7 @@ std::vector<std::size_t> paragraphCuts(std::string_view text,
                                        const parallel::Concurrency& concurrency,
                                        const ClosingMarks& closingMarks) {
     const std::size_t parts =
-        std::clamp<std::size_t>(text.size() / std::max<std::size_t>(concurrency.minRangeBytes, 1),
-                                1, std::max(concurrency.threads, 1u));
+        parallel::pieceCount(text.size(), concurrency.threads, concurrency.minRangeBytes);
     std::vector<std::size_t> cuts;
     text::CharStartChecker starts(text);
     std::size_t from = 0;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/parallel/concurrency.h"
 #include "core/parallel/taskrunner.h"
 
 namespace lumetta::io {
@@ -47,16 +46,18 @@ std::string systemError() {
     return std::strerror(errno);
 }
 
-// Writes `bytes` at `offset` of `fd`; returns 0 or the error number.
-int writeAt(int fd, std::string_view bytes, off_t offset) {
+// Hands `bytes` to `write` until all are written, going on after interruptions; returns 0 or
+// the error number. `write` takes the bytes still to write and returns what its system call
+// returns.
+template <typename Write>
+int writeEvery(std::string_view bytes, Write&& write) {
     while (!bytes.empty()) {
-        const ssize_t count = pwrite(fd, bytes.data(), bytes.size(), offset);
+        const ssize_t count = write(bytes);
         if (count < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
-        offset += count;
     }
     return 0;
 }
@@ -65,56 +66,50 @@ int writeAt(int fd, std::string_view bytes, off_t offset) {
 // on to the disk as soon as it is written. ext4 sends a new file's data to the disk when it
 // replaces an old one, so that a crash leaves the old content or the new; done by the rename,
 // that work ran on one thread after all the writing (2 ms of 10 MB's rename).
-bool writeInPieces(int fd, std::string_view bytes, off_t offset, std::string& error) {
-    const parallel::Concurrency concurrency;
+bool writeInPieces(int fd, std::string_view bytes, off_t offset,
+                   const parallel::Concurrency& concurrency, std::string& error) {
     const std::size_t pieces =
-        std::clamp<std::size_t>(bytes.size() / concurrency.minRangeBytes, 1, concurrency.threads);
-    if (pieces == 1) {
-        const int failure = writeAt(fd, bytes, offset);
-        if (failure != 0) error = std::strerror(failure);
-        return failure == 0;
-    }
+        parallel::pieceCount(bytes.size(), concurrency.threads, concurrency.minRangeBytes);
     std::vector<int> failures(pieces);
     parallel::runTasks(pieces, concurrency.threads, [&](std::size_t k) {
         const std::size_t start = bytes.size() / pieces * k;
         const std::size_t end = k + 1 == pieces ? bytes.size() : bytes.size() / pieces * (k + 1);
-        const off_t at = offset + static_cast<off_t>(start);
-        failures[k] = writeAt(fd, bytes.substr(start, end - start), at);
-        // Only a start, which nothing waits for; should it fail, the rename starts it.
-        if (failures[k] == 0)
-            sync_file_range(fd, at, static_cast<off_t>(end - start), SYNC_FILE_RANGE_WRITE);
+        off_t at = offset + static_cast<off_t>(start);
+        failures[k] = writeEvery(bytes.substr(start, end - start), [&](std::string_view rest) {
+            const ssize_t count = pwrite(fd, rest.data(), rest.size(), at);
+            if (count > 0) at += count;
+            return count;
+        });
+        // Only a start, which nothing waits for; should it fail, the rename starts it. A lone
+        // piece gains nothing by it.
+        if (pieces > 1 && failures[k] == 0)
+            sync_file_range(fd, offset + static_cast<off_t>(start), static_cast<off_t>(end - start),
+                            SYNC_FILE_RANGE_WRITE);
     });
-    for (const int failure : failures) {
-        if (failure != 0) {
-            error = std::strerror(failure);
-            return false;
-        }
-    }
-    return true;
+    const auto failure = std::ranges::find_if(failures, [](int number) { return number != 0; });
+    if (failure == failures.end()) return true;
+    error = std::strerror(*failure);
+    return false;
 }
 
 }  // namespace
 
 bool writeAll(int fd, std::string_view bytes, std::string& error) {
-    while (!bytes.empty()) {
-        const ssize_t count = write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            error = systemError();
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
+    const int failure = writeEvery(
+        bytes, [fd](std::string_view rest) { return write(fd, rest.data(), rest.size()); });
+    if (failure != 0) error = std::strerror(failure);
+    return failure == 0;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
     abandon();
 }
 
-bool AtomicFileWriter::open(const std::string& path, std::string& error) {
+bool AtomicFileWriter::open(const std::string& path, std::string& error,
+                            const parallel::Concurrency& concurrency) {
     abandon();
     m_target = path;
+    m_concurrency = concurrency;
     std::error_code linkError;
     if (std::filesystem::is_symlink(m_target, linkError)) {
         const std::filesystem::path resolved =
@@ -144,7 +139,7 @@ bool AtomicFileWriter::append(std::string_view bytes, std::string& error) {
         error = std::strerror(EBADF);
         return false;
     }
-    if (writeInPieces(m_fd, bytes, static_cast<off_t>(m_written), error)) {
+    if (writeInPieces(m_fd, bytes, static_cast<off_t>(m_written), m_concurrency, error)) {
         m_written += bytes.size();
         return true;
     }
@@ -194,9 +189,9 @@ void AtomicFileWriter::abandon() {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         Durability durability) {
+                         Durability durability, const parallel::Concurrency& concurrency) {
     AtomicFileWriter writer;
-    return writer.open(path, error) && writer.append(bytes, error) &&
+    return writer.open(path, error, concurrency) && writer.append(bytes, error) &&
            writer.commit(error, durability);
 }
 

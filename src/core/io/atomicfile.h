@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/parallel/concurrency.h"
+
 namespace lumetta::io {
 
 enum class Durability {
@@ -26,8 +28,10 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Starts the replacement of `path`. On failure returns false and `error` says why.
-    bool open(const std::string& path, std::string& error);
+    // Starts the replacement of `path`, whose appends may use the threads `concurrency`
+    // allows. On failure returns false and `error` says why.
+    bool open(const std::string& path, std::string& error,
+              const parallel::Concurrency& concurrency = {});
     bool isOpen() const { return m_fd >= 0; }
     // Adds `bytes`, megabytes in pieces side by side. A failed append leaves what was appended
     // before it, and nothing of `bytes`.
@@ -44,12 +48,14 @@ private:
     bool m_targetExisted = false;
     unsigned m_targetMode = 0;
     std::size_t m_written = 0;
+    parallel::Concurrency m_concurrency;
 };
 
 // Replaces the file at `path` as a whole. On failure returns false, `error` says why and
 // nothing is left behind.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
-                         Durability durability = Durability::Written);
+                         Durability durability = Durability::Written,
+                         const parallel::Concurrency& concurrency = {});
 
 // Writes all of `bytes` to `fd`, going on after interruptions.
 bool writeAll(int fd, std::string_view bytes, std::string& error);

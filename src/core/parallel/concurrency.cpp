@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace lumetta::parallel {
@@ -21,6 +22,11 @@ unsigned countCores() {
 }
 
 }  // namespace
+
+std::size_t pieceCount(std::size_t bytes, std::size_t maxPieces, std::size_t minPieceBytes) {
+    return std::clamp<std::size_t>(bytes / std::max<std::size_t>(minPieceBytes, 1), 1,
+                                   std::max<std::size_t>(maxPieces, 1));
+}
 
 unsigned availableCores() {
     // Asked once: every conversion of a line takes a Concurrency, and a system call each time

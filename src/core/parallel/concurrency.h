@@ -10,6 +10,10 @@ namespace lumetta::parallel {
 // The processors this process may run on (at least 1), as they were when first asked.
 unsigned availableCores();
 
+// How many pieces of about equal size `bytes` are cut into: at most `maxPieces`, none under
+// `minPieceBytes` (0 counts as 1), and at least one.
+std::size_t pieceCount(std::size_t bytes, std::size_t maxPieces, std::size_t minPieceBytes);
+
 struct Concurrency {
     unsigned threads = availableCores();
     // A text is cut into at most `threads` ranges of at least this many bytes. 0 cuts it at

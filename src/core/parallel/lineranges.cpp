@@ -25,8 +25,7 @@ std::vector<std::string_view> everyLine(std::string_view text) {
 std::vector<std::string_view> cutAtSeparators(std::string_view text, std::size_t parts,
                                               std::size_t minBytes, std::string_view separator,
                                               bool keepSeparator) {
-    parts = std::clamp<std::size_t>(text.size() / std::max<std::size_t>(minBytes, 1), 1,
-                                    std::max<std::size_t>(parts, 1));
+    parts = pieceCount(text.size(), parts, minBytes);
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t part = 1; part < parts; ++part) {
@@ -72,13 +71,13 @@ std::string joinInOrder(std::vector<std::string>& parts, std::string_view separa
         placeOf[k] = size + separator.size();
         size = placeOf[k] + parts[k].size();
     }
-    // The later parts in spans of at least minRangeBytes, about one a thread.
+    // The later parts in spans of about equal size, one a thread at most.
     struct Span {
         std::size_t part, from, length;
     };
+    const std::size_t toCopy = size - parts.front().size();
     const std::size_t spanBytes =
-        std::max({(size - parts.front().size()) / std::max(concurrency.threads, 1u) + 1,
-                  concurrency.minRangeBytes, std::size_t{1}});
+        toCopy / pieceCount(toCopy, concurrency.threads, concurrency.minRangeBytes) + 1;
     std::vector<Span> spans;
     for (std::size_t k = 1; k < parts.size(); ++k)
         for (std::size_t from = 0; from < parts[k].size(); from += spanBytes)
