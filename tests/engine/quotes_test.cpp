@@ -276,6 +276,45 @@ TEST(RepairQuotes, AgreesWithTheStepsOneAfterTheOther) {
     }
 }
 
+// How many “ and ” characters a text of whole characters holds.
+std::size_t curlyDoubleQuotesIn(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += text::charLength(text, pos)) {
+        const std::string_view character = text.substr(pos, text::charLength(text, pos));
+        count += character == kOpeningDouble || character == kClosingDouble ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(CountDoubleQuotes, IsHowManyRepairingTheLinesHandsOut) {
+    // Random texts of whole characters over the quotes and characters with the bytes of a
+    // quote form inside them, in lines; `kept` drops the ASCII quotes at even byte indexes, which
+    // repairing a text with 'x' in their place shows.
+    const std::string_view pieces[] = {
+        "\"",       "'",        "\xA1\xB0", "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2",
+        "\xA3\xA7", "\xA1\xB8", "\xA1\xB9", "\xA1\xBA", "\xD6\xD0", "\xB0\xA1", "\xA1\xA1",
+        "\xB1\xA1", "\xA3\xA1", "a",        " ",        "\r\n",
+    };  // “ ” ‘ ’ ＂ ＇ 「 」 『 中 啊 　 薄 ！: the last four hold A1 B0, B0 A1, A1 B1 and A3 A1
+    const auto evenKept = [](std::size_t at) { return at % 2 == 0; };
+    for (unsigned seed = 0; seed < 5000; ++seed) {
+        std::mt19937 random(seed);
+        std::string text;
+        for (std::size_t length = random() % 40; length > 0; --length)
+            text += pieces[random() % std::size(pieces)];
+        std::string keptText = text;
+        for (std::size_t at = 0; at < keptText.size(); ++at)
+            if (keptText[at] == '"' && !evenKept(at)) keptText[at] = 'x';
+        const bool cornerForms = seed % 2 == 1;
+        std::size_t expected = 0;
+        QuoteState state;
+        text::LineSplitter lines(keptText);
+        for (std::string_view line; lines.next(line);)
+            expected += curlyDoubleQuotesIn(repairQuotes(std::string(line), state, cornerForms));
+        EXPECT_EQ(countDoubleQuotes(text, cornerForms, evenKept), expected)
+            << "seed " << seed << " " << testing::PrintToString(text);
+    }
+}
+
 TEST(RepairQuotes, LongLineInOnePass) {
     // 说'好'吧"是" repeated over about 2 MB in one line.
     constexpr int kUnits = 200'000;

@@ -137,6 +137,22 @@ std::string_view LineArranger::withoutNoise(std::string_view line) const {
     return line;
 }
 
+std::size_t LineArranger::countDoubleQuotes(std::string_view lines) const {
+    const bool noise = m_options.stripLeadingNoise || m_options.stripTrailingNoise;
+    // An ASCII quote may be noise at either end of its line: the few lines that hold one are
+    // looked at whole.
+    const auto kept = [&](std::size_t at) {
+        if (!noise) return true;
+        const std::size_t lineBreak = lines.rfind(kCrLf, at);
+        const std::size_t start = lineBreak == std::string_view::npos ? 0 : lineBreak + 2;
+        const std::string_view line = lines.substr(start, lines.find(kCrLf, at) - start);
+        const std::string_view part = withoutNoise(line);
+        return at >= static_cast<std::size_t>(part.data() - lines.data()) &&
+               at < static_cast<std::size_t>(part.data() + part.size() - lines.data());
+    };
+    return engine::countDoubleQuotes(lines, m_options.cornerQuotes, kept);
+}
+
 // The text of a line that noise removal keeps.
 std::string_view LineArranger::keptText(std::string_view source, const KeptPart& kept) {
     if (kept.length != kRedo) return source.substr(kept.start, kept.length);

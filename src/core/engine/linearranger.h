@@ -51,6 +51,12 @@ public:
                  text::ByteBuffer& out, TypesetProgress& progress,
                  std::vector<LineCheckpoint>* checkpoints = nullptr);
 
+    // How many double quotes the quote stage hands out while `lines` are arranged, told ahead
+    // of arranging them, so that a range of a text can start from the double quote that the
+    // ranges in front of it leave due. Exact for lines of whole characters that normalising
+    // leaves alone; a guess for others.
+    std::size_t countDoubleQuotes(std::string_view lines) const;
+
     // Room for the arranged form of `byteCount` bytes in `lineCount` lines, so that the result
     // is never moved while it grows.
     static std::size_t capacityFor(const TypesetOptions& options, std::size_t byteCount,

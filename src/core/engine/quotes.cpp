@@ -197,6 +197,23 @@ std::string repairQuotes(std::string line, QuoteState& state, bool cornerForms) 
     return handOutSingleQuotes(std::move(line), state.nextSingle);
 }
 
+std::size_t countDoubleQuotes(std::string_view text, bool cornerForms,
+                              const std::function<bool(std::size_t)>& kept) {
+    const auto findCandidate = cornerForms ? findQuoteCandidate<true> : findQuoteCandidate<false>;
+    std::size_t count = 0;
+    std::size_t knownStart = 0;  // CR and LF start characters, so the pairing runs on over lines
+    for (std::size_t at = findCandidate(text, 0); at != std::string::npos;
+         at = findCandidate(text, at + 1)) {
+        if (text[at] == '"') {
+            count += kept(at) ? 1 : 0;
+        } else if (asciiForFormAt(text, at, cornerForms) == '"' &&
+                   text::startsCharacterByPairs(text, at, knownStart)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 QuoteState openingQuotes() {
     return {std::string(kOpeningDouble), std::string(kOpeningSingle)};
 }

@@ -4,14 +4,24 @@
 // `cornerForms` the corner quotes 「 」 『 』 count as quotation marks too: a text set with them
 // (cornerQuotes) has its quotes repaired anew on a later run, as one with curly quotes has.
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/engine/enginestate.h"
 
 namespace lumetta::engine {
 
 std::string repairQuotes(std::string line, QuoteState& state, bool cornerForms = false);
+
+// How many double quotes repairQuotes hands out over the lines of `text` (split at CR LF), told
+// without repairing them, when their quote forms are whole characters. `kept` tells whether
+// the ASCII double quote at a byte index of `text` reaches the quote stage: what comes before
+// it may take some away.
+std::size_t countDoubleQuotes(std::string_view text, bool cornerForms,
+                              const std::function<bool(std::size_t)>& kept);
 
 // The state in which the next quote of either kind opens.
 QuoteState openingQuotes();

@@ -173,8 +173,7 @@ private:
             return result;
         }
 
-        runs.front().start.quotes = m_state.quotes;
-        for (std::size_t k = 1; k < runs.size(); ++k) runs[k].start = guessStart(runs[k - 1].lines);
+        guessStarts(runs);
         // The first range's buffer becomes the result, with room for all of them.
         runs.front().out.reserve(LineArranger::capacityFor(m_options, sourceSize, lineCount));
         SilentProgress silent;
@@ -214,8 +213,50 @@ private:
         return !quotesDiffer && !headingDiffers;
     }
 
-    // The state most texts are in after the lines before a range: quotes paired (most lines
-    // close what they open), and text before a heading unless the paragraphs are separated
+    // The first range starts from the engine's state, each other one from a guess of the state
+    // that the ranges in front of it leave.
+    void guessStarts(std::vector<RangeRun>& runs) const {
+        runs.front().start.quotes = m_state.quotes;
+        const std::vector<std::size_t> doubleQuotes = countDoubleQuotesBeforeLast(runs);
+        QuoteState due = m_state.quotes;
+        if (due.nextDouble.empty()) due.nextDouble = openingQuotes().nextDouble;
+        for (std::size_t k = 1; k < runs.size(); ++k) {
+            runs[k].start = guessStart(runs[k - 1].lines);
+            if (!m_options.fixQuotes) continue;
+            // An odd number handed out leaves the other one due.
+            if (doubleQuotes[k - 1] % 2 != 0) takeOtherDoubleQuote(due);
+            runs[k].start.quotes.nextDouble = due.nextDouble;
+        }
+    }
+
+    // How many double quotes each range but the last hands out (none without the quote stage),
+    // counted ahead in pieces side by side. Guessing that the quotes pair up within the ranges
+    // is wrong for half the texts whose quotes do not, and mending a range after it costs more.
+    std::vector<std::size_t> countDoubleQuotesBeforeLast(const std::vector<RangeRun>& runs) const {
+        std::vector<std::size_t> counts(runs.size() - 1);
+        if (!m_options.fixQuotes) return counts;
+        struct Piece {
+            std::size_t range;
+            std::string_view lines;
+            std::size_t count = 0;
+        };
+        std::vector<Piece> pieces;
+        const parallel::Concurrency& concurrency = m_state.concurrency;
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            for (std::string_view lines : parallel::splitAtLineEnds(
+                     runs[k].lines, concurrency.threads, concurrency.minRangeBytes))
+                pieces.push_back({k, lines});
+        }
+        const LineArranger arranger(m_options, m_isHeading);
+        parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
+            pieces[k].count = arranger.countDoubleQuotes(pieces[k].lines);
+        });
+        for (const Piece& piece : pieces) counts[piece.range] += piece.count;
+        return counts;
+    }
+
+    // The state most texts are in after the lines before a range: single quotes paired (most
+    // lines close what they open), and text before a heading unless the paragraphs are separated
     // anyway or the last line is blank.
     LineState guessStart(std::string_view linesBefore) const {
         LineState guess;
