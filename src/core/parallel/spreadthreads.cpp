@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace lumetta::parallel {
@@ -13,12 +14,17 @@ struct ThreadStart {
     const std::function<void()>& body;
     bool placed;        // started on one processor, to be freed
     cpu_set_t allowed;  // where the thread may run once it has started
+    SpreadThreads::Beginning& beginning;
 };
 
 void* runThread(void* argument) {
     const std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(argument));
-    // Failing leaves the thread where it started, which is slower under load, not wrong.
-    if (start->placed) sched_setaffinity(0, sizeof start->allowed, &start->allowed);
+    {
+        const std::lock_guard lock(start->beginning.mutex);
+        start->beginning.begun = true;
+        // Failing leaves the thread where it started, which is slower under load, not wrong.
+        if (start->placed) sched_setaffinity(0, sizeof start->allowed, &start->allowed);
+    }
     start->body();
     return nullptr;
 }
@@ -47,8 +53,10 @@ int createThread(pthread_t& thread, ThreadStart* start, int processor) {
 
 // Starts one thread, first on `processor` unless it is negative. A start that the processor
 // refuses (a container's limit changed since) is tried again anywhere.
-pthread_t startThread(const std::function<void()>& body, const cpu_set_t& allowed, int processor) {
-    auto start = std::make_unique<ThreadStart>(ThreadStart{body, processor >= 0, allowed});
+pthread_t startThread(const std::function<void()>& body, const cpu_set_t& allowed, int processor,
+                      SpreadThreads::Beginning& beginning) {
+    auto start =
+        std::make_unique<ThreadStart>(ThreadStart{body, processor >= 0, allowed, beginning});
     pthread_t thread;
     int error = createThread(thread, start.get(), processor);
     if (error != 0 && processor >= 0) {
@@ -67,16 +75,17 @@ SpreadThreads::SpreadThreads(std::size_t count, const std::function<void()>& bod
     CPU_ZERO(&allowed);
     const bool allowedKnown = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
     const std::vector<int> processors = allowedKnown ? processorsIn(allowed) : std::vector<int>();
+    m_placed = processors.size() > 1;
     // The first thread goes to the processor after the caller's, the next after that, round.
     std::size_t caller = 0;
     const int own = sched_getcpu();
     while (caller < processors.size() && processors[caller] != own) ++caller;
     m_threads.reserve(count);
+    m_beginnings = std::make_unique<Beginning[]>(count);
     try {
         for (std::size_t k = 0; k < count; ++k) {
-            const int processor =
-                processors.size() > 1 ? processors[(caller + 1 + k) % processors.size()] : -1;
-            m_threads.push_back(startThread(body, allowed, processor));
+            const int processor = m_placed ? processors[(caller + 1 + k) % processors.size()] : -1;
+            m_threads.push_back(startThread(body, allowed, processor, m_beginnings[k]));
         }
     } catch (...) {
         joinAll();
@@ -89,6 +98,18 @@ SpreadThreads::~SpreadThreads() {
 }
 
 void SpreadThreads::joinAll() noexcept {
+    // A thread placed on a busy processor may not have had its first turn yet, long after the
+    // work ran out, and the kernel does not offer it the processor that this thread leaves idle
+    // while it waits. Moved here, it begins at once (and frees itself as ever).
+    if (m_placed) {
+        cpu_set_t here;
+        CPU_ZERO(&here);
+        CPU_SET(sched_getcpu(), &here);
+        for (std::size_t k = 0; k < m_threads.size(); ++k) {
+            const std::lock_guard lock(m_beginnings[k].mutex);
+            if (!m_beginnings[k].begun) pthread_setaffinity_np(m_threads[k], sizeof here, &here);
+        }
+    }
     for (const pthread_t thread : m_threads) pthread_join(thread, nullptr);
     m_threads.clear();
 }
