@@ -336,20 +336,21 @@ bool convertMarksAfterFullWidth(std::string_view line, std::span<const MarkConve
 
 // The marks after full-width text, with the runs of commas cut between the comma and the
 // question mark. Where there is no such run, the walks for all six kinds can be one.
+// Most lines convert a mark: they are built in the scratch room.
 std::string convertMarks(std::string line, unsigned& found) {
-    std::string converted;
+    std::string& converted = text::lineScratch();
     if (!(found & kCommaRun)) {
         const bool changed = convertMarksAfterFullWidth(line, kMarkConversions, found, converted);
         if (!(found & kCommaRun)) {
-            if (changed) return converted;
+            if (changed) line.swap(converted);
             return line;
         }
     }
     if (convertMarksAfterFullWidth(line, kMarksBeforeCommaCap, found, converted))
-        line = std::move(converted);
+        line.swap(converted);
     line = capRuns(std::move(line), kCommaCap);
     if (convertMarksAfterFullWidth(line, kMarksAfterCommaCap, found, converted))
-        line = std::move(converted);
+        line.swap(converted);
     return line;
 }
 

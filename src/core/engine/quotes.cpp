@@ -93,10 +93,11 @@ std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& next
     const auto findCandidate = cornerForms ? findQuoteCandidate<true> : findQuoteCandidate<false>;
     std::size_t knownStart = 0;  // a character start at or before the forms still to come
     // A curly double quote handed out in place of a form is as long as the form, so the line is
-    // edited in place up to the first replacement of another length; from there it is rebuilt.
+    // edited in place up to the first replacement of another length; from there it is rebuilt
+    // in the scratch room.
     // The bytes put in place are lead bytes 0x81-0xFE like those they replace, so the pairing
     // of the bytes before a later form is what it was.
-    std::string out;
+    std::string& out = text::lineScratch();
     bool rebuilt = false;
     std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
     // A form replaced in place leaves a byte behind it where no quote can start, as the byte it
@@ -124,7 +125,8 @@ std::string normaliseQuotesAndHandOutDoubles(std::string line, std::string& next
     }
     if (!rebuilt) return line;
     out.append(line, copied);
-    return out;
+    line.swap(out);
+    return line;
 }
 
 // Whether the line up to the second byte after the single quote at `quote` ends in
@@ -161,7 +163,7 @@ std::string_view curlySingleQuote(std::string_view line, std::size_t quote, bool
 // either way.
 std::string handOutSingleQuotes(std::string line, std::string& nextSingle) {
     HalfWidthEndTracker halfWidthEnd;
-    std::string out;
+    std::string& out = text::lineScratch();
     bool rebuilt = false;    // until a quote is handed out, the text in front of one is the line's
     std::size_t copied = 0;  // once rebuilt, the line's bytes before this index are in `out`
     for (std::size_t at = line.find('\''); at != std::string::npos; at = line.find('\'', at + 1)) {
@@ -183,7 +185,8 @@ std::string handOutSingleQuotes(std::string line, std::string& nextSingle) {
     }
     if (!rebuilt) return line;
     out.append(line, copied);
-    return out;
+    line.swap(out);
+    return line;
 }
 
 }  // namespace

@@ -191,6 +191,12 @@ std::string_view trimTrailingSpaces(std::string_view text) {
     return text.substr(0, end);
 }
 
+std::string& lineScratch() {
+    thread_local std::string scratch;
+    scratch.clear();
+    return scratch;
+}
+
 std::string_view trimSpaces(std::string_view text) {
     return trimTrailingSpaces(trimLeadingSpaces(text));
 }

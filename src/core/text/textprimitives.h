@@ -67,6 +67,11 @@ std::string_view trimLeadingSpaces(std::string_view text);
 std::string_view trimTrailingSpaces(std::string_view text);
 std::string_view trimSpaces(std::string_view text);
 
+// Room to build a new form of a line in, empty, kept for the calling thread until it calls again.
+// A line stage that swaps the line it built with the one it replaces keeps both buffers in use
+// from line to line, where a fresh one for each line cost an allocation and a free.
+std::string& lineScratch();
+
 // True when nothing is left after the leading spaces are removed.
 inline bool isBlank(std::string_view text) {
     return trimLeadingSpaces(text).empty();
