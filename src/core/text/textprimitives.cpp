@@ -192,7 +192,10 @@ std::string_view trimTrailingSpaces(std::string_view text) {
 }
 
 std::string& lineScratch() {
+    // The room a very long line left is given back rather than kept for the thread's life.
+    constexpr std::size_t kKeptCapacity = std::size_t{1} << 20;
     thread_local std::string scratch;
+    if (scratch.capacity() > kKeptCapacity) scratch = std::string();
     scratch.clear();
     return scratch;
 }
