@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/engine/noise.h"
+#include "core/text/bytelanes.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -240,14 +241,30 @@ bool repairDotRuns(std::string& line, unsigned& found) {
 
 // Whether the bytes of 。。 or …。 stand anywhere in the line: the pair of bytes that announces
 // them also stands in ！ and 。“, so it is checked before the searches for whole characters.
-// Branch-free: A3 and A1 are too common in Chinese text for a test per byte to pay.
+// Branch-free, in lanes: A3 and A1 are too common in Chinese text for a test per byte to pay.
 bool holdsFullStopPair(std::string_view line) {
-    bool holds = false;
-    for (std::size_t at = 3; at < line.size(); ++at) {
-        holds |= (line[at] == '\xA3') & (line[at - 1] == '\xA1') & (line[at - 3] == '\xA1') &
-                 ((line[at - 2] == '\xA3') | (line[at - 2] == '\xAD'));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    // Whether the four bytes that end at `last` are those of 。。 or …。.
+    const auto endsThere = [bytes](std::size_t last) {
+        return static_cast<unsigned char>((bytes[last] == 0xA3) & (bytes[last - 1] == 0xA1) &
+                                          (bytes[last - 3] == 0xA1) &
+                                          ((bytes[last - 2] == 0xA3) | (bytes[last - 2] == 0xAD)));
+    };
+    constexpr std::size_t kFirstLast = 3;
+    if (line.size() < kFirstLast + text::kLanes) {
+        unsigned char holds = 0;
+        for (std::size_t last = kFirstLast; last < line.size(); ++last) holds |= endsThere(last);
+        return holds != 0;
     }
-    return holds;
+    unsigned char holds[text::kLanes] = {};
+    const auto testBlock = [&](std::size_t first) {
+        for (std::size_t lane = 0; lane < text::kLanes; ++lane)
+            holds[lane] |= endsThere(first + lane);
+    };
+    const std::size_t lastBlock = line.size() - text::kLanes;
+    for (std::size_t first = kFirstLast; first < lastBlock; first += text::kLanes) testBlock(first);
+    testBlock(lastBlock);
+    return text::anyLaneSet(holds);
 }
 
 // Cuts every run of more than `maxRun` consecutive `character`s down to `maxRun`. Replacing

@@ -1,8 +1,6 @@
 #include "core/engine/spacenormaliser.h"
 
-#include <cstdint>
-#include <cstring>
-
+#include "core/text/bytelanes.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -33,17 +31,8 @@ Candidates findCandidatesByByte(std::string_view text) {
     return {tab, specialPair};
 }
 
-// The byte pairs that the block test looks at side by side.
-constexpr std::size_t kLanes = 16;
-
-// Whether any lane is set, read as two words: a loop over the lanes compiles to a dozen
-// stores and loads.
-bool anyLaneSet(const unsigned char (&lanes)[kLanes]) {
-    std::uint64_t words[kLanes / sizeof(std::uint64_t)];
-    static_assert(sizeof words == kLanes);
-    std::memcpy(words, lanes, sizeof words);
-    return (words[0] | words[1]) != 0;
-}
+using text::anyLaneSet;
+using text::kLanes;
 
 // The same test in blocks of kLanes byte pairs, each pair a lane of its own and the last block
 // overlapping the one before, which the compiler turns into vector code without a tail of
