@@ -8,6 +8,7 @@
 
 #include "core/batch/htmltotext.h"
 #include "core/io/atomicfile.h"
+#include "core/text/codec.h"
 #include "diagnostics.h"
 #include "encodingchoice.h"
 #include "fileio.h"
@@ -66,13 +67,21 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
                 allRead = false;
                 continue;
             }
-            format = inputFormat(raw.view(), arguments.inputEncoding, kind == InputKind::WebPage,
-                                 concurrency);
+            const bool webPage = kind == InputKind::WebPage;
+            format = inputFormat(raw.view(), arguments.inputEncoding, webPage, concurrency);
+            // Most GBK files are the engine's text as they stand: read where they lie.
+            std::optional<std::string_view> engineText;
+            if (!format) {
+                engineText = raw.view();
+            } else if (!webPage) {
+                engineText = text::decodedInPlace(raw.view(), *format);
+            }
             std::string decoded;
-            if (format)
-                decoded = batch::decodeInput(raw.view(), *format, kind == InputKind::WebPage,
-                                             concurrency);
-            result = transform(format ? std::string_view(decoded) : raw.view());
+            if (!engineText) {
+                decoded = batch::decodeInput(raw.view(), *format, webPage, concurrency);
+                engineText = decoded;
+            }
+            result = transform(*engineText);
         }
         std::string encoded = encodeOutput(std::move(result), format, arguments.outputEncoding,
                                            toTerminal, concurrency);

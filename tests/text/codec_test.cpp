@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -324,6 +325,18 @@ TEST(DecodeEncode, FilesRoundTripThroughEngineText) {
     for (const Case& c : cases) {
         EXPECT_EQ(decodeText(c.raw, c.format), c.engineText) << c.raw;
         EXPECT_EQ(encodeText(c.engineText, c.format), c.raw) << c.raw;
+        // The shortcuts that spare a copy agree with the conversions wherever they are taken,
+        // and are taken for GB18030 with CR LF.
+        const std::optional<std::string_view> inPlace = decodedInPlace(c.raw, c.format);
+        if (inPlace) {
+            EXPECT_EQ(*inPlace, c.engineText) << c.raw;
+        }
+        if (encodingKeepsBytes(c.format)) {
+            EXPECT_EQ(c.engineText, c.raw) << c.raw;
+        }
+        const bool engineForm = c.format.encoding == Encoding::Gb18030 && c.format.crLf;
+        EXPECT_EQ(inPlace.has_value(), engineForm) << c.raw;
+        EXPECT_EQ(encodingKeepsBytes(c.format), engineForm) << c.raw;
     }
 }
 

@@ -415,12 +415,23 @@ TextFormat detectFormat(std::string_view raw, bool webPage,
     return format;
 }
 
+// GB18030 has no byte-order mark.
+std::optional<std::string_view> decodedInPlace(std::string_view raw, const TextFormat& format) {
+    if (format.encoding != Encoding::Gb18030 || !format.crLf) return std::nullopt;
+    return raw;
+}
+
+bool encodingKeepsBytes(const TextFormat& format) {
+    return format.encoding == Encoding::Gb18030 && format.crLf;
+}
+
 std::string decodeText(std::string_view raw, const TextFormat& format,
                        const parallel::Concurrency& concurrency) {
+    if (const std::optional<std::string_view> same = decodedInPlace(raw, format))
+        return std::string(*same);
     const std::string_view mark = byteOrderMark(format.encoding);
     if (format.byteOrderMark && raw.starts_with(mark)) raw.remove_prefix(mark.size());
-    if (format.encoding == Encoding::Gb18030)
-        return format.crLf ? std::string(raw) : replaceAll(raw, "\n", kCrLf);
+    if (format.encoding == Encoding::Gb18030) return replaceAll(raw, "\n", kCrLf);
     std::string converted = convert(raw, format.encoding, Encoding::Gb18030, concurrency);
     if (format.crLf) return converted;
     return replaceAll(converted, "\n", kCrLf);

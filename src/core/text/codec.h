@@ -67,6 +67,14 @@ TextFormat detectFormat(std::string_view raw, bool webPage = false,
 std::string decodeText(std::string_view raw, const TextFormat& format,
                        const parallel::Concurrency& concurrency = {});
 
+// What decodeText gives, as a view into `raw`, where that is `raw`'s own bytes (GB18030 with CR
+// LF line ends): a caller that only reads the text spares a copy of it. Otherwise nothing.
+std::optional<std::string_view> decodedInPlace(std::string_view raw, const TextFormat& format);
+
+// Whether encodeText gives back the engine text's own bytes, so that a caller that owns the
+// text may hand it on instead.
+bool encodingKeepsBytes(const TextFormat& format);
+
 // Engine text -> file bytes in `format` (CR LF turned back into LF when the format says so).
 std::string encodeText(std::string_view engineText, const TextFormat& format,
                        const parallel::Concurrency& concurrency = {});
