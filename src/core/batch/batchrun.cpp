@@ -1,11 +1,13 @@
 #include "core/batch/batchrun.h"
 
+#include <string_view>
 #include <utility>
 
 #include "core/batch/htmltotext.h"
 #include "core/batch/outputfolder.h"
 #include "core/engine/typeset.h"
 #include "core/io/readfile.h"
+#include "core/text/codec.h"
 
 namespace lumetta::batch {
 
@@ -37,7 +39,11 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     observer.initialising();
     const bool webPage = row.kind == FileKind::WebPage;
     const text::TextFormat inputFormat = text::detectFormat(raw, webPage, m_state.concurrency);
-    std::string input = decodeInput(raw, inputFormat, webPage, m_state.concurrency);
+    // Most GBK files are the engine's text as they stand (GB18030 has no byte-order mark to
+    // leave out): read, they need no copy.
+    const bool asRead = !webPage && text::decodedInPlace(raw, inputFormat).has_value();
+    std::string input =
+        asRead ? std::move(raw) : decodeInput(raw, inputFormat, webPage, m_state.concurrency);
     std::string().swap(raw);
     if (webPage) input = htmlToText(input);
     observer.converting();
@@ -55,10 +61,14 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     const std::string typeset =
         engine::typesetText(input, settings.options, m_state, progress, /*batchMode=*/true);
     std::string().swap(input);
-    result.outcome = m_output.append(text::encodeText(typeset, m_outputFormat, m_state.concurrency),
-                                     result.error)
-                         ? FileOutcome::Converted
-                         : FileOutcome::WriteFailed;
+    std::string encoded;
+    std::string_view bytes = typeset;  // as it is, where the file's form is the engine's
+    if (!text::encodingKeepsBytes(m_outputFormat)) {
+        encoded = text::encodeText(typeset, m_outputFormat, m_state.concurrency);
+        bytes = encoded;
+    }
+    result.outcome =
+        m_output.append(bytes, result.error) ? FileOutcome::Converted : FileOutcome::WriteFailed;
 
     if (settings.merge) {
         if (result.outcome == FileOutcome::Converted) m_mergedInputs.push_back(row.path);
