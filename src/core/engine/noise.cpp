@@ -39,6 +39,24 @@ LastChar judgeLastChar(std::string_view text, std::size_t& knownStart) {
                                                                     : LastChar::NotNoise;
 }
 
+// withoutTrailingNoise by walking the characters. The second byte of a character may be an ASCII
+// letter (D5 66), so characters are walked from the front, but only from the last synchronising
+// byte on: a character starts right after it. When all after it is noise, so is the byte
+// itself, and the walk steps back.
+std::string_view withoutTrailingNoiseByWalking(std::string_view line) {
+    std::size_t end = line.size();
+    while (end > 0) {
+        std::size_t start = end;
+        while (start > 0 && !text::isSynchronisingByte(static_cast<unsigned char>(line[start - 1])))
+            --start;
+        const std::string_view segment = line.substr(start, end - start);
+        const std::size_t kept = text::endOfLastCharNotMatching(segment, isTrailingNoiseChar);
+        if (kept > 0) return line.substr(0, start + kept);
+        end = start == 0 ? 0 : start - 1;
+    }
+    return line.substr(0, 0);
+}
+
 }  // namespace
 
 bool isTrailingNoiseChar(std::string_view character) {
@@ -60,20 +78,29 @@ std::string_view withoutLeadingNoise(std::string_view line) {
 }
 
 std::string_view withoutTrailingNoise(std::string_view line) {
-    std::size_t knownStart = 0;
-    if (line.empty() || judgeLastChar(line, knownStart) == LastChar::NotNoise) return line;
-    // The second byte of a character may be an ASCII letter (D5 66), so characters are walked
-    // from the front, but only from the last synchronising byte on: a character starts right
-    // after it. When all after it is noise, so is the byte itself, and the walk steps back.
-    std::size_t end = line.size();
-    while (end > 0) {
-        std::size_t start = end;
-        while (start > 0 && !text::isSynchronisingByte(static_cast<unsigned char>(line[start - 1])))
-            --start;
-        const std::string_view segment = line.substr(start, end - start);
-        const std::size_t kept = text::endOfLastCharNotMatching(segment, isTrailingNoiseChar);
-        if (kept > 0) return line.substr(0, start + kept);
-        end = start == 0 ? 0 : start - 1;
+    // The last character goes while its last bytes tell that it is noise: one byte, or A1 A1.
+    // The walk, which passes the whole run of Chinese in front of the noise, is left to the few
+    // endings that the bytes cannot settle.
+    for (std::size_t end = line.size(); end > 0;) {
+        const std::string_view rest = line.substr(0, end);
+        std::size_t knownStart = 0;
+        switch (judgeLastChar(rest, knownStart)) {
+            case LastChar::NotNoise:
+                return rest;
+            case LastChar::Unsettled:
+                return withoutTrailingNoiseByWalking(rest);
+            case LastChar::Noise:
+                if (rest.back() != '\xA1') {
+                    --end;
+                    break;
+                }
+                // A1 A1 starts a character, and so do those right in front of it, which pair up
+                // from the same run of bytes 0x81-0xFE: they go at once, each unjudged.
+                do {
+                    end -= 2;
+                } while (end >= 2 && line[end - 1] == '\xA1' && line[end - 2] == '\xA1');
+                break;
+        }
     }
     return line.substr(0, 0);
 }
