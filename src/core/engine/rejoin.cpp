@@ -93,28 +93,26 @@ std::size_t findLineBreakBefore(std::string_view text, std::size_t end) {
 // then each closing mark in turn.
 //
 // No mark is shorter than what it replaces, so the text grows. The character starts can only
-// be told walking forward, so a first pass notes which line breaks survive (a bit each) and a
-// second moves the text up behind them from the back; the line breaks are the same found from
-// either side. Working in the text's own room spares a second buffer as large as the text,
-// whose fresh pages cost more than the two passes.
+// be told walking forward, so a first pass notes where the line breaks that survive are, and a
+// second moves the text up behind them from the back. Working in the text's own room spares a
+// second buffer as large as the text, whose fresh pages cost more than the two passes.
 void markParagraphBreaks(std::string& text, const ClosingMarks& closingMarks) {
     const auto keptEndOf = [&](std::size_t cr) {
         const bool afterIndentMark = std::string_view(text).substr(0, cr).ends_with(kIndentMark);
         return afterIndentMark ? cr - kIndentMark.size() : cr;
     };
-    std::vector<bool> survives;
+    std::vector<std::size_t> survivors;  // the CR of each line break that survives, in order
     std::size_t grownSize = text.size();
     text::CharStartChecker starts(text);
     for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
          cr = findLineBreak(text, cr + 2)) {
         const std::size_t keptEnd = keptEndOf(cr);
-        const bool survived = keptEnd != cr || closingMarks.precede(text, cr, starts);
-        survives.push_back(survived);
-        if (survived) grownSize += kParagraphMark.size() - (cr + kCrLf.size() - keptEnd);
+        if (keptEnd == cr && !closingMarks.precede(text, cr, starts)) continue;
+        survivors.push_back(cr);
+        grownSize += kParagraphMark.size() - (cr + kCrLf.size() - keptEnd);
     }
     const std::size_t originalSize = text.size();
     text.resize(grownSize);
-    const std::string_view original(text.data(), originalSize);
     // The bytes before `read` are still the original ones: `write` never falls below it.
     std::size_t read = originalSize;
     std::size_t write = grownSize;
@@ -122,15 +120,12 @@ void markParagraphBreaks(std::string& text, const ClosingMarks& closingMarks) {
         write -= to - from;
         std::memmove(text.data() + write, text.data() + from, to - from);
     };
-    std::size_t lineBreak = survives.size();
-    for (std::size_t cr = findLineBreakBefore(original, read); cr != std::string_view::npos;
-         cr = findLineBreakBefore(original, cr)) {
-        if (!survives[--lineBreak]) continue;
-        const std::size_t keptEnd = keptEndOf(cr);  // before the mark may cover kIndentMark
-        moveUp(cr + kCrLf.size(), read);
+    for (auto cr = survivors.rbegin(); cr != survivors.rend(); ++cr) {
+        const std::size_t keptEnd = keptEndOf(*cr);  // before the mark may cover kIndentMark
+        moveUp(*cr + kCrLf.size(), read);
         write -= kParagraphMark.size();
         std::memcpy(text.data() + write, kParagraphMark.data(), kParagraphMark.size());
-        read = cr = keptEnd;
+        read = keptEnd;
     }
     moveUp(0, read);
 }
