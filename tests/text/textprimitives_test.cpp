@@ -4,8 +4,10 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/text/bytelanes.h"
 #include "core/text/gb18030.h"
 
 namespace lumetta::text {
@@ -153,6 +155,30 @@ TEST(LineSplitter, CountsLinesOfLargeTexts) {
     std::string breaks;
     for (int k = 0; k < 100'000; ++k) breaks += "\r\n";
     EXPECT_EQ(LineSplitter::countLines(breaks), 100'001u);
+}
+
+// Texts of every length around the block size, over the pattern's bytes and one other, so that
+// the pattern turns up at every place, in the last block or not, and nearly does elsewhere.
+template <std::size_t N>
+void expectContainsBytesAgreesWithFind(const char (&pattern)[N]) {
+    const std::string_view bytes(pattern, N - 1);
+    std::mt19937 random(5);
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 48, 'a');
+        for (char& byte : text)
+            if (random() % 4 != 0) byte = bytes[random() % bytes.size()];
+        ASSERT_EQ(containsBytes(text, pattern), text.find(bytes) != std::string::npos)
+            << testing::PrintToString(text) << " " << testing::PrintToString(bytes);
+    }
+}
+
+TEST(ContainsBytes, AgreesWithASearchOnRandomTexts) {
+    expectContainsBytesAgreesWithFind("\xA1\xAD\xA1\xAD\xA1\xAD");  // ………
+    expectContainsBytesAgreesWithFind("\xA3\xAC\xA3\xAC");          // ，，
+    expectContainsBytesAgreesWithFind("\xA1");
+    expectContainsBytesAgreesWithFind(
+        "a\xA1"
+        "a");
 }
 
 }  // namespace

@@ -415,7 +415,11 @@ std::string repairPunctuation(std::string line) {
         for (const Replacement& repair : kParenthesisRepairs)
             text::replaceAllIn(line, repair.pattern, repair.replacement);
     }
-    if (found & kEllipsisRun) line = capRuns(std::move(line), kEllipsisCap);
+    // The pairs of bytes that announce runs of ellipses and of commas stand in most lines with
+    // one ellipsis or a comma before another full-width mark; the runs themselves are rare.
+    if ((found & kEllipsisRun) && text::containsBytes(line, "\xA1\xAD\xA1\xAD\xA1\xAD"))
+        line = capRuns(std::move(line), kEllipsisCap);
+    if ((found & kCommaRun) && !text::containsBytes(line, "\xA3\xAC\xA3\xAC")) found &= ~kCommaRun;
     if (found & (kAnyMark | kCommaRun)) line = convertMarks(std::move(line), found);
     if (found & kBookTitle) line = convertBookTitleMarks(std::move(line));
     return line;

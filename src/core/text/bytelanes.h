@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace lumetta::text {
 
@@ -20,6 +21,32 @@ inline bool anyLaneSet(const unsigned char (&lanes)[kLanes]) {
     static_assert(sizeof words == kLanes);
     std::memcpy(words, lanes, sizeof words);
     return (words[0] | words[1]) != 0;
+}
+
+// Whether the bytes of `pattern` stand anywhere in `text`, whether or not they start a
+// character: a quick test in lanes before a search for whole characters, for patterns whose
+// first byte is too common in Chinese text for a search that stops at each one to pay. The
+// length is a constant, or the compiler leaves the lanes a byte at a time.
+template <std::size_t N>
+bool containsBytes(std::string_view text, const char (&pattern)[N]) {
+    constexpr std::size_t kLength = N - 1;  // without the terminating zero
+    const std::string_view bytesOfPattern(pattern, kLength);
+    if (text.size() < kLength + kLanes) return text.find(bytesOfPattern) != std::string_view::npos;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    unsigned char found[kLanes] = {};
+    const auto testBlock = [&](std::size_t first) {
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            unsigned char matches = 1;
+            for (std::size_t k = 0; k < kLength; ++k)
+                matches &= static_cast<unsigned char>(bytes[first + k + lane] ==
+                                                      static_cast<unsigned char>(pattern[k]));
+            found[lane] |= matches;
+        }
+    };
+    const std::size_t lastBlock = text.size() - kLength + 1 - kLanes;
+    for (std::size_t first = 0; first < lastBlock; first += kLanes) testBlock(first);
+    testBlock(lastBlock);
+    return anyLaneSet(found);
 }
 
 }  // namespace lumetta::text
