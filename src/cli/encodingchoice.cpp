@@ -36,8 +36,7 @@ std::string encodeOutput(std::string&& result, const std::optional<text::TextFor
     } else if (encoding == OutputEncoding::Gb18030) {
         target = {text::Encoding::Gb18030, false, format->crLf};
     }
-    if (text::encodingKeepsBytes(target)) return std::move(result);
-    return text::encodeText(result, target, concurrency);
+    return text::encodeOwnedText(std::move(result), target, concurrency);
 }
 
 }  // namespace lumetta::cli

@@ -325,18 +325,25 @@ TEST(DecodeEncode, FilesRoundTripThroughEngineText) {
     for (const Case& c : cases) {
         EXPECT_EQ(decodeText(c.raw, c.format), c.engineText) << c.raw;
         EXPECT_EQ(encodeText(c.engineText, c.format), c.raw) << c.raw;
-        // The shortcuts that spare a copy agree with the conversions wherever they are taken,
-        // and are taken for GB18030 with CR LF.
+        // The forms that spare a copy agree with the conversions, and hand the bytes back as
+        // they are for GB18030 with CR LF (a text longer than a string holds in itself shows
+        // whether its buffer was kept).
+        EXPECT_EQ(decodeOwnedText(c.raw, c.format), c.engineText) << c.raw;
+        EXPECT_EQ(encodeOwnedText(c.engineText, c.format), c.raw) << c.raw;
         const std::optional<std::string_view> inPlace = decodedInPlace(c.raw, c.format);
         if (inPlace) {
             EXPECT_EQ(*inPlace, c.engineText) << c.raw;
         }
-        if (encodingKeepsBytes(c.format)) {
-            EXPECT_EQ(c.engineText, c.raw) << c.raw;
-        }
         const bool engineForm = c.format.encoding == Encoding::Gb18030 && c.format.crLf;
         EXPECT_EQ(inPlace.has_value(), engineForm) << c.raw;
-        EXPECT_EQ(encodingKeepsBytes(c.format), engineForm) << c.raw;
+        std::string longRaw = c.raw + std::string(64, 'a');
+        std::string longText = c.engineText + std::string(64, 'a');
+        const char* const rawBuffer = longRaw.data();
+        const char* const textBuffer = longText.data();
+        EXPECT_EQ(decodeOwnedText(std::move(longRaw), c.format).data() == rawBuffer, engineForm)
+            << c.raw;
+        EXPECT_EQ(encodeOwnedText(std::move(longText), c.format).data() == textBuffer, engineForm)
+            << c.raw;
     }
 }
 

@@ -157,28 +157,28 @@ TEST(LineSplitter, CountsLinesOfLargeTexts) {
     EXPECT_EQ(LineSplitter::countLines(breaks), 100'001u);
 }
 
-// Texts of every length around the block size, over the pattern's bytes and one other, so that
-// the pattern turns up at every place, in the last block or not, and nearly does elsewhere.
-template <std::size_t N>
-void expectContainsBytesAgreesWithFind(const char (&pattern)[N]) {
-    const std::string_view bytes(pattern, N - 1);
-    std::mt19937 random(5);
-    for (int round = 0; round < 5000; ++round) {
-        std::string text(random() % 48, 'a');
-        for (char& byte : text)
-            if (random() % 4 != 0) byte = bytes[random() % bytes.size()];
-        ASSERT_EQ(containsBytes(text, pattern), text.find(bytes) != std::string::npos)
-            << testing::PrintToString(text) << " " << testing::PrintToString(bytes);
-    }
-}
-
 TEST(ContainsBytes, AgreesWithASearchOnRandomTexts) {
-    expectContainsBytesAgreesWithFind("\xA1\xAD\xA1\xAD\xA1\xAD");  // ………
-    expectContainsBytesAgreesWithFind("\xA3\xAC\xA3\xAC");          // ，，
-    expectContainsBytesAgreesWithFind("\xA1");
-    expectContainsBytesAgreesWithFind(
+    // Texts of every length around the block size, over the pattern's bytes and one other, so
+    // that the pattern turns up at every place, in the last block or not, and nearly does
+    // elsewhere; patterns of every length the lanes take, and a longer one.
+    const std::string_view patterns[] = {
+        "\xA1\xAD\xA1\xAD\xA1\xAD",  // ………
+        "\xA3\xAC\xA3\xAC",          // ，，
+        "\xA1",
         "a\xA1"
-        "a");
+        "a",
+        "\xA1\xA3\xA1\xA3\xA1\xA3\xA1\xA3\xA1",
+    };
+    std::mt19937 random(5);
+    for (const std::string_view pattern : patterns) {
+        for (int round = 0; round < 5000; ++round) {
+            std::string text(random() % 48, 'a');
+            for (char& byte : text)
+                if (random() % 4 != 0) byte = pattern[random() % pattern.size()];
+            ASSERT_EQ(containsBytes(text, pattern), text.find(pattern) != std::string::npos)
+                << testing::PrintToString(text) << " " << testing::PrintToString(pattern);
+        }
+    }
 }
 
 }  // namespace

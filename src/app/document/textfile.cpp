@@ -33,7 +33,7 @@ ReadText readTextFile(const QString& path) {
 
 QString writeTextFile(const QString& path, const QString& text, const text::TextFormat& format) {
     // Not QSaveFile: on a full disk its commit reports success and leaves an empty file.
-    const std::string bytes = text::encodeText(toEngineText(text), format);
+    const std::string bytes = text::encodeOwnedText(toEngineText(text), format);
     std::string reason;
     return io::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)
                ? QString()

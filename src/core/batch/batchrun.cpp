@@ -1,6 +1,5 @@
 #include "core/batch/batchrun.h"
 
-#include <string_view>
 #include <utility>
 
 #include "core/batch/htmltotext.h"
@@ -39,11 +38,10 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     observer.initialising();
     const bool webPage = row.kind == FileKind::WebPage;
     const text::TextFormat inputFormat = text::detectFormat(raw, webPage, m_state.concurrency);
-    // Most GBK files are the engine's text as they stand (GB18030 has no byte-order mark to
-    // leave out): read, they need no copy.
-    const bool asRead = !webPage && text::decodedInPlace(raw, inputFormat).has_value();
+    // Most GBK files are the engine's text as they stand: read, they need no copy.
     std::string input =
-        asRead ? std::move(raw) : decodeInput(raw, inputFormat, webPage, m_state.concurrency);
+        webPage ? decodeInput(raw, inputFormat, /*webPage=*/true, m_state.concurrency)
+                : text::decodeOwnedText(std::move(raw), inputFormat, m_state.concurrency);
     std::string().swap(raw);
     if (webPage) input = htmlToText(input);
     observer.converting();
@@ -58,17 +56,14 @@ FileResult BatchRun::convertFile(const BatchRow& row, const BatchFileSettings& s
     }
     result.outputPath = m_outputPath;
 
-    const std::string typeset =
+    std::string typeset =
         engine::typesetText(input, settings.options, m_state, progress, /*batchMode=*/true);
     std::string().swap(input);
-    std::string encoded;
-    std::string_view bytes = typeset;  // as it is, where the file's form is the engine's
-    if (!text::encodingKeepsBytes(m_outputFormat)) {
-        encoded = text::encodeText(typeset, m_outputFormat, m_state.concurrency);
-        bytes = encoded;
-    }
-    result.outcome =
-        m_output.append(bytes, result.error) ? FileOutcome::Converted : FileOutcome::WriteFailed;
+    result.outcome = m_output.append(text::encodeOwnedText(std::move(typeset), m_outputFormat,
+                                                           m_state.concurrency),
+                                     result.error)
+                         ? FileOutcome::Converted
+                         : FileOutcome::WriteFailed;
 
     if (settings.merge) {
         if (result.outcome == FileOutcome::Converted) m_mergedInputs.push_back(row.path);

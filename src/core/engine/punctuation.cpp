@@ -271,6 +271,9 @@ bool holdsFullStopPair(std::string_view line) {
 // maxRun + 1 of them by maxRun over and over ends in the same place, since a run of n > maxRun
 // shrinks to n - n / (maxRun + 1), which is never below maxRun.
 std::string capRuns(std::string line, const RunCap& cap) {
+    // The pair of bytes that announces a run stands in many more lines than the run: the
+    // bytes are looked for before the characters.
+    if (!text::containsBytes(line, cap.tooLong)) return line;
     // The first match starts its run: a match one character earlier would come first.
     const std::size_t first = text::findIndex(line, cap.tooLong);
     if (first == std::string::npos) return line;
@@ -415,11 +418,10 @@ std::string repairPunctuation(std::string line) {
         for (const Replacement& repair : kParenthesisRepairs)
             text::replaceAllIn(line, repair.pattern, repair.replacement);
     }
-    // The pairs of bytes that announce runs of ellipses and of commas stand in most lines with
-    // one ellipsis or a comma before another full-width mark; the runs themselves are rare.
-    if ((found & kEllipsisRun) && text::containsBytes(line, "\xA1\xAD\xA1\xAD\xA1\xAD"))
-        line = capRuns(std::move(line), kEllipsisCap);
-    if ((found & kCommaRun) && !text::containsBytes(line, "\xA3\xAC\xA3\xAC")) found &= ~kCommaRun;
+    if (found & kEllipsisRun) line = capRuns(std::move(line), kEllipsisCap);
+    // A comma before another full-width mark announces a run of commas too: without the run
+    // itself, the marks convert in one walk.
+    if ((found & kCommaRun) && !text::containsBytes(line, kCommaCap.tooLong)) found &= ~kCommaRun;
     if (found & (kAnyMark | kCommaRun)) line = convertMarks(std::move(line), found);
     if (found & kBookTitle) line = convertBookTitleMarks(std::move(line));
     return line;

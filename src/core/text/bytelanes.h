@@ -23,15 +23,11 @@ inline bool anyLaneSet(const unsigned char (&lanes)[kLanes]) {
     return (words[0] | words[1]) != 0;
 }
 
-// Whether the bytes of `pattern` stand anywhere in `text`, whether or not they start a
-// character: a quick test in lanes before a search for whole characters, for patterns whose
-// first byte is too common in Chinese text for a search that stops at each one to pay. The
-// length is a constant, or the compiler leaves the lanes a byte at a time.
-template <std::size_t N>
-bool containsBytes(std::string_view text, const char (&pattern)[N]) {
-    constexpr std::size_t kLength = N - 1;  // without the terminating zero
-    const std::string_view bytesOfPattern(pattern, kLength);
-    if (text.size() < kLength + kLanes) return text.find(bytesOfPattern) != std::string_view::npos;
+// containsBytes for a pattern of kLength bytes. The length is a constant, or the compiler
+// leaves the lanes a byte at a time.
+template <std::size_t kLength>
+bool containsBytesOfLength(std::string_view text, std::string_view pattern) {
+    if (text.size() < kLength + kLanes) return text.find(pattern) != std::string_view::npos;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     unsigned char found[kLanes] = {};
     const auto testBlock = [&](std::size_t first) {
@@ -47,6 +43,24 @@ bool containsBytes(std::string_view text, const char (&pattern)[N]) {
     for (std::size_t first = 0; first < lastBlock; first += kLanes) testBlock(first);
     testBlock(lastBlock);
     return anyLaneSet(found);
+}
+
+// containsBytes for patterns of up to kLength bytes; longer ones by a plain search.
+template <std::size_t kLength>
+bool containsBytesUpTo(std::string_view text, std::string_view pattern) {
+    if constexpr (kLength == 0) {
+        return text.find(pattern) != std::string_view::npos;
+    } else {
+        if (pattern.size() == kLength) return containsBytesOfLength<kLength>(text, pattern);
+        return containsBytesUpTo<kLength - 1>(text, pattern);
+    }
+}
+
+// Whether the bytes of `pattern` stand anywhere in `text`, whether or not they start a
+// character: a quick test in lanes before a search for whole characters, for patterns whose
+// first byte is too common in Chinese text for a search that stops at each one to pay.
+inline bool containsBytes(std::string_view text, std::string_view pattern) {
+    return containsBytesUpTo<8>(text, pattern);
 }
 
 }  // namespace lumetta::text

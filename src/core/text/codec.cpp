@@ -421,8 +421,10 @@ std::optional<std::string_view> decodedInPlace(std::string_view raw, const TextF
     return raw;
 }
 
-bool encodingKeepsBytes(const TextFormat& format) {
-    return format.encoding == Encoding::Gb18030 && format.crLf;
+std::string decodeOwnedText(std::string raw, const TextFormat& format,
+                            const parallel::Concurrency& concurrency) {
+    if (decodedInPlace(raw, format)) return raw;
+    return decodeText(raw, format, concurrency);
 }
 
 std::string decodeText(std::string_view raw, const TextFormat& format,
@@ -439,6 +441,13 @@ std::string decodeText(std::string_view raw, const TextFormat& format,
 
 std::string withLoneLineFeeds(std::string_view text) {
     return replaceAll(text, kCrLf, "\n");
+}
+
+std::string encodeOwnedText(std::string engineText, const TextFormat& format,
+                            const parallel::Concurrency& concurrency) {
+    // GB18030 has no byte-order mark: with CR LF, the engine text is the file's bytes.
+    if (format.encoding == Encoding::Gb18030 && format.crLf) return engineText;
+    return encodeText(engineText, format, concurrency);
 }
 
 std::string encodeText(std::string_view engineText, const TextFormat& format,

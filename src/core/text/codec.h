@@ -66,18 +66,22 @@ TextFormat detectFormat(std::string_view raw, bool webPage = false,
 // File bytes -> engine text (GB18030, CR LF line ends, no byte-order mark).
 std::string decodeText(std::string_view raw, const TextFormat& format,
                        const parallel::Concurrency& concurrency = {});
+// The same, from bytes the caller hands over: where they are the engine text already (GB18030
+// with CR LF line ends), they come back as they are, without a copy.
+std::string decodeOwnedText(std::string raw, const TextFormat& format,
+                            const parallel::Concurrency& concurrency = {});
 
-// What decodeText gives, as a view into `raw`, where that is `raw`'s own bytes (GB18030 with CR
-// LF line ends): a caller that only reads the text spares a copy of it. Otherwise nothing.
+// What decodeText gives, as a view into `raw`, where that is `raw`'s own bytes: a caller that
+// only reads the text and does not own the bytes spares a copy of it. Otherwise nothing.
 std::optional<std::string_view> decodedInPlace(std::string_view raw, const TextFormat& format);
-
-// Whether encodeText gives back the engine text's own bytes, so that a caller that owns the
-// text may hand it on instead.
-bool encodingKeepsBytes(const TextFormat& format);
 
 // Engine text -> file bytes in `format` (CR LF turned back into LF when the format says so).
 std::string encodeText(std::string_view engineText, const TextFormat& format,
                        const parallel::Concurrency& concurrency = {});
+// The same, from text the caller hands over: where it is the file's bytes already, it comes back
+// as it is, without a copy.
+std::string encodeOwnedText(std::string engineText, const TextFormat& format,
+                            const parallel::Concurrency& concurrency = {});
 
 // `text` with every CR LF made a lone LF; other CRs stay.
 std::string withLoneLineFeeds(std::string_view text);
