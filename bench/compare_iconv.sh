@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times lumetta-cli as a whole process, file to file, against a yardstick on the same file,
 # in pairs (yardstick, then lumetta, alternating), and reports the median of the per-pair
-# throughput ratios, so that a machine whose speed drifts during the run moves both alike:
+# throughput ratios, so that a machine whose speed drifts during the run moves both alike.
+# Each run is started without a shell and writes a new file (bench/timed_run.py says why):
 #   - the default options, and every engine flag but the script conversions and
 #     twoBlankLinesBetween, on a generated 10 MiB web copy (GBK), against
 #     `iconv -f GB18030 -t UTF-8` (`cp` and `tr -d '\t'` show what one pass can reach);
@@ -57,7 +58,7 @@ for flag in fullWidthIndent indentParagraphs trimParagraphs fixLineBreaks blankL
 done
 
 # The commands by name, each an array that takes the input file as its last argument.
-# shellcheck disable=SC2034  # all reached through run_named's name reference
+# shellcheck disable=SC2034  # all reached through time_once's name reference
 {
     defaults_cmd=("$cli" --encoding gbk --defaults -o "$out")
     all_cmd=("$cli" --encoding gbk --none "${all_but_script[@]}" -o "$out")
@@ -70,23 +71,26 @@ done
     opencc_cmd=(opencc -c s2t -o "$yardstick_out" -i)
 }
 
-run_named() {
-    local name=$1 input=$2
-    case $name in
-        tr) tr -d '\t' <"$input" >"$yardstick_out" ;;
-        cp) cp -- "$input" "$yardstick_out" ;;
-        *)
-            local -n command_line="${name}_cmd"
-            "${command_line[@]}" "$input" >/dev/null 2>&1
-            ;;
+# Where each command writes: removed before every timed run (see timed_run.py).
+output_of() {
+    case $1 in
+        iconv | iconv_utf8 | opencc | tr | cp) echo "$yardstick_out" ;;
+        *) echo "$out" ;;
     esac
 }
 
-# Wall-clock milliseconds of one run.
+# Wall-clock milliseconds of one run, started and waited for without a shell in between.
 time_once() {
-    local start=$EPOCHREALTIME
-    run_named "$1" "$2"
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", (b - a) * 1000 }'
+    local name=$1 input=$2
+    local timer=(python3 "$here/timed_run.py" --fresh "$(output_of "$name")")
+    case $name in
+        tr) "${timer[@]}" --stdin "$input" --stdout "$yardstick_out" -- tr -d '\t' ;;
+        cp) "${timer[@]}" -- cp -- "$input" "$yardstick_out" ;;
+        *)
+            local -n command_line="${name}_cmd"
+            "${timer[@]}" -- "${command_line[@]}" "$input"
+            ;;
+    esac
 }
 
 median() {
@@ -100,8 +104,8 @@ ratio='' median_a='' median_b=''
 paired() {
     local yardstick=$1 name=$2 input=$3 a b
     local times_a="" times_b="" ratios=""
-    run_named "$yardstick" "$input"
-    run_named "$name" "$input"
+    time_once "$yardstick" "$input" >/dev/null
+    time_once "$name" "$input" >/dev/null
     for ((round = 0; round < pairs; round++)); do
         a=$(time_once "$yardstick" "$input")
         b=$(time_once "$name" "$input")
@@ -165,7 +169,7 @@ declare -A large_ms small_ms
 for name in defaults all; do
     # One untimed run first, as for the pairs: right after the 10 MiB runs, the first runs on
     # 100 MiB took up to twice as long as the later ones here, most of it in writing the output.
-    run_named "$name" "$large"
+    time_once "$name" "$large" >/dev/null
     times=""
     for ((round = 0; round < runs_large; round++)); do times+="$(time_once "$name" "$large")"$'\n'; done
     large_ms[$name]=$(median <<<"${times%$'\n'}")
