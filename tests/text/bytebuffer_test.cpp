@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lumetta::text {
 namespace {
 
@@ -25,6 +27,20 @@ TEST(ByteBuffer, EditsOnOneBasedPositions) {
     buffer.set("xyz");
     buffer.clear();
     EXPECT_EQ(buffer.length(), 0u);
+}
+
+// Lines appended past the room the buffer has, so that it grows many times, an empty prefix
+// and an empty line among them: the buffer holds exactly what was appended.
+TEST(ByteBuffer, AppendsLinesAsItGrows) {
+    ByteBuffer buffer;
+    std::string expected;
+    for (int k = 0; k < 2000; ++k) {
+        const std::string prefix = k % 3 == 0 ? "" : "\xA1\xA1";
+        const std::string line(static_cast<std::size_t>(k % 7 * 5), 'a');
+        buffer.appendLine(prefix, line);
+        expected += prefix + line + "\r\n";
+    }
+    EXPECT_EQ(buffer.view(), expected);
 }
 
 }  // namespace

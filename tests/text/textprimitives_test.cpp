@@ -157,6 +157,26 @@ TEST(LineSplitter, CountsLinesOfLargeTexts) {
     EXPECT_EQ(LineSplitter::countLines(breaks), 100'001u);
 }
 
+// Deleting tabs joins a CR to an LF only where a TAB follows a CR right away, at any place of
+// the text, a block's end included.
+TEST(LineSplitter, SurveyNotesATabRightAfterACr) {
+    const struct {
+        std::string text;
+        bool tabAfterCr;
+    } cases[] = {
+        {"", false},      {"\t", false},    {"a\tb\r\n\tc", false}, {"\t\r", false},
+        {"a\r\tb", true}, {"\r\t\n", true}, {"\r\r\t\n", true},     {"\r \t\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineSplitter::survey(c.text).tabAfterCr, c.tabAfterCr) << c.text;
+    for (std::size_t crAt = 65'533; crAt <= 65'537; ++crAt) {
+        const std::string text = std::string(crAt, 'a') + "\r\t\r\n" + std::string(70'000, 'b');
+        const LineSplitter::Survey survey = LineSplitter::survey(text);
+        EXPECT_TRUE(survey.tabAfterCr) << crAt;
+        EXPECT_EQ(survey.lines, 2u) << crAt;
+    }
+}
+
 TEST(ContainsBytes, AgreesWithASearchOnRandomTexts) {
     // Texts of every length around the block size, over the pattern's bytes and one other, so
     // that the pattern turns up at every place, in the last block or not, and nearly does

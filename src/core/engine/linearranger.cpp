@@ -193,12 +193,11 @@ void LineArranger::arrangeLine(std::string_view line, LineState& state, text::By
 }
 
 void LineArranger::emitLine(std::string_view line, text::ByteBuffer& out) const {
-    const bool blank = text::isBlank(line);
+    const std::string_view afterSpaces = text::trimLeadingSpaces(line);
+    const bool blank = afterSpaces.empty();
     if (!blank || !m_options.fixLineBreaks) {
-        if (m_options.trimParagraphs) line = text::trimSpaces(line);
-        out.append(m_indentation);
-        out.append(line);
-        out.append(kCrLf);
+        if (m_options.trimParagraphs) line = text::trimTrailingSpaces(afterSpaces);
+        out.appendLine(m_indentation, line);
     }
     if (blank) return;
     appendSeparatorLines(out);

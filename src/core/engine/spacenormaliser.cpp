@@ -111,13 +111,4 @@ void SpaceNormaliser::replaceSpecials(std::string_view text) {
     m_scratch.append(text.substr(copied));
 }
 
-// Branch-free, so that the compiler turns it into vector code.
-bool tabFollowsCr(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    unsigned char found = 0;
-    for (std::size_t pos = 1; pos < text.size(); ++pos)
-        found |= static_cast<unsigned char>((bytes[pos - 1] == '\r') & (bytes[pos] == '\t'));
-    return found != 0;
-}
-
 }  // namespace lumetta::engine

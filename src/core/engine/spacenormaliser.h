@@ -2,7 +2,7 @@
 // SpaceNormaliser: the user-defined codes A3 A0 and AA A5 that some pages use for spaces become
 // the full-width space, and tabs disappear, so that both count as what they look like when
 // trimming. Characters never span a CR LF, so a text can be normalised whole or line by line
-// alike, unless deleting tabs brings a CR and an LF together (see tabFollowsCr).
+// alike, unless deleting tabs brings a CR and an LF together (LineSplitter::Survey).
 
 #include <string>
 #include <string_view>
@@ -23,9 +23,5 @@ private:
 
     std::string m_scratch;
 };
-
-// Whether a TAB follows a CR somewhere: deleting the tabs of a CR, tabs and an LF makes a line
-// break that splitting the text first would miss.
-bool tabFollowsCr(std::string_view text);
 
 }  // namespace lumetta::engine

@@ -44,7 +44,7 @@ void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
 struct RangeRun {
     std::string_view lines;
     std::size_t lineCount = 0;
-    bool tabAfterCr = false;  // see tabFollowsCr
+    bool tabAfterCr = false;  // see LineSplitter::Survey
     LineState start;
     LineState end;
     text::ByteBuffer out;
@@ -70,8 +70,9 @@ std::vector<RangeRun> cutIntoRanges(std::string_view text,
          parallel::splitAtLineEnds(text, concurrency.threads, concurrency.minRangeBytes))
         runs.emplace_back().lines = lines;
     parallel::runTasks(runs.size(), concurrency.threads, [&runs](std::size_t k) {
-        runs[k].lineCount = std::max<std::size_t>(text::LineSplitter::countLines(runs[k].lines), 1);
-        runs[k].tabAfterCr = tabFollowsCr(runs[k].lines);
+        const text::LineSplitter::Survey survey = text::LineSplitter::survey(runs[k].lines);
+        runs[k].lineCount = std::max<std::size_t>(survey.lines, 1);
+        runs[k].tabAfterCr = survey.tabAfterCr;
     });
     return runs;
 }

@@ -26,6 +26,23 @@ public:
     // Room for `capacity` bytes, on huge pages where it spans some (memory/hugepages.h).
     void reserve(std::size_t capacity);
     void append(std::string_view bytes) { m_bytes.append(bytes); }
+    // Appends `prefix`, `line` and a CR LF with one look at the room: the main pass puts out
+    // every line so, and three appends cost it more than copying the short lines did.
+    void appendLine(std::string_view prefix, std::string_view line) {
+        const std::size_t at = m_bytes.size();
+        const std::size_t size = at + prefix.size() + line.size() + 2;
+        // The length is returned from here: GCC 12's library hands the operation the new
+        // capacity in place of `size` when the string grows.
+        m_bytes.resize_and_overwrite(size, [&](char* bytes, std::size_t) {
+            char* end = bytes + at;
+            std::char_traits<char>::copy(end, prefix.data(), prefix.size());
+            end += prefix.size();
+            std::char_traits<char>::copy(end, line.data(), line.size());
+            end[line.size()] = '\r';
+            end[line.size() + 1] = '\n';
+            return size;
+        });
+    }
     void prepend(std::string_view bytes) { m_bytes.insert(0, bytes); }
 
     long long find(std::string_view pattern, long long from = 1) const;

@@ -204,36 +204,26 @@ std::string_view trimSpaces(std::string_view text) {
     return trimTrailingSpaces(trimLeadingSpaces(text));
 }
 
-bool LineSplitter::next(std::string_view& line) {
-    if (m_done) return false;
-    const std::size_t end = m_text.find(kCrLf, m_pos);
-    if (end == std::string_view::npos) {
-        line = m_text.substr(m_pos);
-        m_done = true;
-    } else {
-        line = m_text.substr(m_pos, end - m_pos);
-        m_pos = end + kCrLf.size();
-    }
-    return true;
-}
-
-std::size_t LineSplitter::countLines(std::string_view text) {
-    if (text.empty()) return 0;
-    // A branch-free count that the compiler turns into vector code: much faster than
-    // searching for every CR LF on texts of short lines. The count goes in blocks short
-    // enough for a 16-bit sum, whose vector lanes hold eight times the bytes of a 64-bit one.
+LineSplitter::Survey LineSplitter::survey(std::string_view text) {
+    if (text.empty()) return {};
+    // A branch-free pass that the compiler turns into vector code: much faster than searching
+    // for every CR LF on texts of short lines. The count goes in blocks short enough for a
+    // 16-bit sum, whose vector lanes hold eight times the bytes of a 64-bit one.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     constexpr std::size_t kBlock = 0xFFFF;
     std::size_t breaks = 0;
+    unsigned char tabAfterCr = 0;
     for (std::size_t start = 1; start < text.size(); start += kBlock) {
         const std::size_t end = std::min(text.size(), start + kBlock);
         std::uint16_t blockBreaks = 0;
-        for (std::size_t pos = start; pos < end; ++pos)
-            blockBreaks +=
-                static_cast<std::uint16_t>((bytes[pos] == '\n') & (bytes[pos - 1] == '\r'));
+        for (std::size_t pos = start; pos < end; ++pos) {
+            const bool afterCr = bytes[pos - 1] == '\r';
+            blockBreaks += static_cast<std::uint16_t>((bytes[pos] == '\n') & afterCr);
+            tabAfterCr |= static_cast<unsigned char>((bytes[pos] == '\t') & afterCr);
+        }
         breaks += blockBreaks;
     }
-    return breaks + 1;
+    return {breaks + 1, tabAfterCr != 0};
 }
 
 // The pattern's first byte lies inside no character and is no letter, so a plain byte search

@@ -84,10 +84,30 @@ public:
     explicit LineSplitter(std::string_view text, bool emptyTextIsALine = false)
         : m_text(text), m_done(text.empty() && !emptyTextIsALine) {}
 
-    // Puts the next line into `line`; false when there is none left.
-    bool next(std::string_view& line);
+    // Puts the next line into `line`; false when there is none left. Inline: the main pass
+    // calls it once a line.
+    bool next(std::string_view& line) {
+        if (m_done) return false;
+        const std::size_t end = m_text.find(kCrLf, m_pos);
+        if (end == std::string_view::npos) {
+            line = m_text.substr(m_pos);
+            m_done = true;
+        } else {
+            line = m_text.substr(m_pos, end - m_pos);
+            m_pos = end + kCrLf.size();
+        }
+        return true;
+    }
 
-    static std::size_t countLines(std::string_view text);
+    // What the lines of a text are like, found in one pass.
+    struct Survey {
+        std::size_t lines = 0;  // as countLines counts them
+        // Whether a TAB follows a CR somewhere: deleting the tabs of a CR, tabs and an LF
+        // makes a line break that splitting the text first would miss.
+        bool tabAfterCr = false;
+    };
+    static Survey survey(std::string_view text);
+    static std::size_t countLines(std::string_view text) { return survey(text).lines; }
 
 private:
     std::string_view m_text;
