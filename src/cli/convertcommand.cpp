@@ -12,9 +12,9 @@ int runConvertCommand(const Arguments& arguments) {
         return kExitFileError;
     const unsigned threads = concurrencyOf(arguments).threads;
     return runTextJob(arguments, [toTraditional, threads](std::string_view text) {
-        return toTraditional ? engine::convertToTraditional(
-                                   text, engine::TraditionalVariant::Standard, threads)
-                             : engine::convertToSimplified(text, threads);
+        return onePiece(toTraditional ? engine::convertToTraditional(
+                                            text, engine::TraditionalVariant::Standard, threads)
+                                      : engine::convertToSimplified(text, threads));
     });
 }
 

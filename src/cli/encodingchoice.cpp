@@ -18,13 +18,15 @@ std::optional<text::TextFormat> inputFormat(std::string_view raw, InputEncoding 
     return format;
 }
 
-std::string encodeOutput(std::string&& result, const std::optional<text::TextFormat>& format,
-                         OutputEncoding encoding, bool toTerminal,
-                         const parallel::Concurrency& concurrency) {
+parallel::TextPieces encodeOutput(parallel::TextPieces&& result,
+                                  const std::optional<text::TextFormat>& format,
+                                  OutputEncoding encoding, bool toTerminal,
+                                  const parallel::Concurrency& concurrency) {
     if (encoding == OutputEncoding::Same && toTerminal) encoding = OutputEncoding::Utf8;
 
     if (!format) {
-        if (encoding == OutputEncoding::Utf8) return text::gb18030ToUtf8(result, concurrency);
+        if (encoding == OutputEncoding::Utf8)
+            for (std::string& piece : result) piece = text::gb18030ToUtf8(piece, concurrency);
         return std::move(result);
     }
 
@@ -36,7 +38,11 @@ std::string encodeOutput(std::string&& result, const std::optional<text::TextFor
     } else if (encoding == OutputEncoding::Gb18030) {
         target = {text::Encoding::Gb18030, false, format->crLf};
     }
-    return text::encodeOwnedText(std::move(result), target, concurrency);
+    for (std::string& piece : result) {
+        piece = text::encodeOwnedText(std::move(piece), target, concurrency);
+        target.byteOrderMark = false;
+    }
+    return std::move(result);
 }
 
 }  // namespace lumetta::cli

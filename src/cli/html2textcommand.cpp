@@ -7,7 +7,7 @@ namespace lumetta::cli {
 
 int runHtml2TextCommand(const Arguments& arguments) {
     return runTextJob(
-        arguments, [](std::string_view text) { return batch::htmlToText(text); },
+        arguments, [](std::string_view text) { return onePiece(batch::htmlToText(text)); },
         InputKind::WebPage);
 }
 

@@ -10,8 +10,9 @@ int runStatsCommand(const Arguments& arguments) {
     return runTextJob(arguments, [](std::string_view text) {
         // The report is UTF-8; the job writes engine text, encoded as the output asks. A
         // final line break ends the last line on a terminal.
-        return text::utf8ToGb18030(tools::statisticsReport(tools::countTextStatistics(text))) +
-               "\r\n";
+        return onePiece(
+            text::utf8ToGb18030(tools::statisticsReport(tools::countTextStatistics(text))) +
+            "\r\n");
     });
 }
 

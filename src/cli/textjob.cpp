@@ -31,22 +31,34 @@ bool readInput(const std::string& path, InputBytes& bytes) {
     return ok;
 }
 
-bool writeOutput(const Arguments& arguments, std::string_view bytes,
+bool writeOutput(const Arguments& arguments, const parallel::TextPieces& pieces,
                  const parallel::Concurrency& concurrency) {
     std::string reason;
     if (arguments.outputPath) {
-        if (io::writeFileAtomically(*arguments.outputPath, bytes, reason, io::Durability::Written,
-                                    concurrency))
-            return true;
+        io::AtomicFileWriter file;
+        bool written = file.open(*arguments.outputPath, reason, concurrency);
+        for (std::size_t k = 0; written && k < pieces.size(); ++k)
+            written = file.append(pieces[k], reason);
+        if (written && file.commit(reason, io::Durability::Written)) return true;
         printError("cannot write " + *arguments.outputPath + ": " + reason);
         return false;
     }
-    if (writeStandardOutput(bytes, reason)) return true;
-    printError("cannot write standard output: " + reason);
-    return false;
+    for (const std::string& piece : pieces) {
+        if (!writeStandardOutput(piece, reason)) {
+            printError("cannot write standard output: " + reason);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
+
+parallel::TextPieces onePiece(std::string text) {
+    parallel::TextPieces pieces;
+    pieces.push_back(std::move(text));
+    return pieces;
+}
 
 int runTextJob(const Arguments& arguments, const TextTransform& transform, InputKind kind) {
     const std::vector<std::string> standardInputOnly{"-"};
@@ -55,12 +67,12 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
     const bool toTerminal = !arguments.outputPath && isatty(STDOUT_FILENO) == 1;
     const parallel::Concurrency concurrency = concurrencyOf(arguments);
 
-    std::string output;
+    parallel::TextPieces output;
     bool anyRead = false;
     bool allRead = true;
     for (const std::string& path : inputs) {
         std::optional<text::TextFormat> format;
-        std::string result;
+        parallel::TextPieces result;
         {  // the input and its decoded text are released before the result is encoded
             InputBytes raw;
             if (!readInput(path, raw)) {
@@ -83,13 +95,9 @@ int runTextJob(const Arguments& arguments, const TextTransform& transform, Input
             }
             result = transform(*engineText);
         }
-        std::string encoded = encodeOutput(std::move(result), format, arguments.outputEncoding,
-                                           toTerminal, concurrency);
-        if (!anyRead) {
-            output = std::move(encoded);
-        } else {
-            output += encoded;
-        }
+        for (std::string& piece : encodeOutput(std::move(result), format, arguments.outputEncoding,
+                                               toTerminal, concurrency))
+            output.push_back(std::move(piece));
         anyRead = true;
     }
 

@@ -9,11 +9,16 @@
 #include <string_view>
 
 #include "arguments.h"
+#include "core/parallel/lineranges.h"
 
 namespace lumetta::cli {
 
-// Engine text in, engine text out; called once per input, in order.
-using TextTransform = std::function<std::string(std::string_view engineText)>;
+// Engine text in, engine text out in pieces to be written one after the other; called once
+// per input, in order.
+using TextTransform = std::function<parallel::TextPieces(std::string_view engineText)>;
+
+// A whole text as the one piece of a transform's result.
+parallel::TextPieces onePiece(std::string text);
 
 // A web page's encoding may also be told by the charset its <meta> declares.
 enum class InputKind { Text, WebPage };

@@ -19,10 +19,11 @@ int runTypesetCommand(const Arguments& arguments) {
     if (!loadReplacementRules(arguments, options, state)) return kExitFileError;
     TerminalProgress progress(TerminalProgress::standardErrorIsTerminal());
     const int status = runTextJob(arguments, [&](std::string_view text) {
-        std::string result = engine::typesetText(text, options, state, progress);
+        parallel::TextPieces result = engine::typesetTextInPieces(text, options, state, progress);
         for (int pass = 2; pass <= arguments.passes; ++pass) {
             state.quotes.reset();
-            result = engine::typesetText(result, options, state, progress);
+            const std::string previous = std::move(parallel::wholeText(result, state.concurrency));
+            result = engine::typesetTextInPieces(previous, options, state, progress);
         }
         return result;
     });

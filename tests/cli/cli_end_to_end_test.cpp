@@ -215,6 +215,39 @@ TEST_F(CliTest, EncodingsAndLineEndsComeBackAsChosen) {
     }
 }
 
+// A text of megabytes is typeset on two threads and written a range at a time: the file and
+// standard output get the bytes that one thread writes whole, the byte-order mark once at the
+// start and the LF line ends kept, with several inputs too.
+TEST_F(CliTest, ALargeTextWrittenInPiecesIsTheTextWrittenWhole) {
+    std::string text = "\xEF\xBB\xBF";
+    for (int line = 0; text.size() < 3'000'000; ++line)
+        text += (line % 5 == 0 ? "\n" : "  \xE4\xBD\xA0\xE5\xA5\xBD, world  \n");  // 你好
+    const fs::path large = put("large.txt", text);
+    const fs::path small = put("small.txt", "\xC4\xE3\xBA\xC3");  // 你好 in GBK
+    const std::vector<std::string> inputs{large.string(), small.string(), large.string()};
+    std::vector<std::string> oneThread{"--defaults", "--threads", "1"};
+    oneThread.insert(oneThread.end(), inputs.begin(), inputs.end());
+    const RunResult whole = run(oneThread);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    for (const bool toFile : {false, true}) {
+        std::vector<std::string> twoThreads{"--defaults", "--threads", "2"};
+        twoThreads.insert(twoThreads.end(), inputs.begin(), inputs.end());
+        if (toFile) twoThreads.insert(twoThreads.end(), {"-o", path("out.txt").string()});
+        const RunResult pieces = run(twoThreads);
+        EXPECT_EQ(pieces.status, 0) << pieces.err;
+        const std::string written = toFile ? contents(path("out.txt")) : pieces.out;
+        EXPECT_TRUE(written == whole.out)
+            << toFile << ": " << written.size() << " bytes against " << whole.out.size();
+        // One mark for each of the two large inputs, each at the start of its text.
+        std::size_t marks = 0;
+        for (std::size_t at = written.find("\xEF\xBB\xBF"); at != std::string::npos;
+             at = written.find("\xEF\xBB\xBF", at + 1))
+            ++marks;
+        EXPECT_EQ(marks, 2u) << toFile;
+        EXPECT_EQ(written.find('\r'), std::string::npos) << toFile;
+    }
+}
+
 TEST_F(CliTest, ATerminalGetsUtf8) {
     if (!pseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
     const RunResult result =

@@ -26,13 +26,20 @@ namespace {
 using text::kCrLf;
 
 // Removes the trailing line breaks and indented empty lines, repeating until neither is left.
-void cleanTail(text::ByteBuffer& result, std::string_view indentation) {
+// A last piece too short to hold either whole joins the piece before it, so that neither is
+// ever looked for across two pieces.
+void cleanTail(parallel::TextPieces& pieces, std::string_view indentation) {
     const std::string indentedBreak = std::string(kCrLf) + std::string(indentation);
     for (;;) {
-        if (result.endsWith(kCrLf)) {
-            result.removeBack(kCrLf.size());
-        } else if (!indentation.empty() && result.endsWith(indentedBreak)) {
-            result.removeBack(indentedBreak.size());
+        while (pieces.size() > 1 && pieces.back().size() < indentedBreak.size()) {
+            pieces[pieces.size() - 2] += pieces.back();
+            pieces.pop_back();
+        }
+        std::string& last = pieces.back();
+        if (last.ends_with(kCrLf)) {
+            last.resize(last.size() - kCrLf.size());
+        } else if (!indentation.empty() && last.ends_with(indentedBreak)) {
+            last.resize(last.size() - indentedBreak.size());
         } else {
             return;
         }
@@ -87,7 +94,7 @@ public:
           m_isHeading(options.keepChapterHeadings ? options.chapterHeadingPattern
                                                   : std::string_view()) {}
 
-    std::string run(std::string_view input, bool batchMode) {
+    parallel::TextPieces run(std::string_view input, bool batchMode) {
         if (batchMode) m_progress.batchBegin();
 
         // The old signatures are found in the normalised text and the replacement rules see
@@ -117,40 +124,46 @@ public:
             runs.clear();
         }
 
-        text::ByteBuffer result = arrangeLines(runs, source.size(), sourceNormalised);
+        parallel::TextPieces result = arrangeLines(runs, source.size(), sourceNormalised);
         // The source is no longer needed: give its memory back before the whole-text stages.
         normalised = text::ByteBuffer();
 
+        // The stages that look across lines take the pieces joined into one text.
+        const parallel::Concurrency& concurrency = m_state.concurrency;
         m_progress.stage("\r\n处理尾段落");
-        if (m_options.toTraditional)
-            result.set(convertToTraditional(result.view(), m_options.traditionalVariant,
-                                            m_state.concurrency.threads));
-        if (m_options.toSimplified)
-            result.set(convertToSimplified(result.view(), m_state.concurrency.threads));
+        if (m_options.toTraditional) {
+            std::string& text = parallel::wholeText(result, concurrency);
+            text = convertToTraditional(text, m_options.traditionalVariant, concurrency.threads);
+        }
+        if (m_options.toSimplified) {
+            std::string& text = parallel::wholeText(result, concurrency);
+            text = convertToSimplified(text, concurrency.threads);
+        }
 
         m_progress.stage("\r\n去掉尾段落空格");
         cleanTail(result, m_indentation);
 
         m_progress.stage("\r\n去掉非段落换行");
-        if (m_options.joinBrokenLines) {
-            std::string text = result.take();
-            rejoinParagraphsInPlace(text, m_indentation, m_options, std::cref(m_isHeading),
-                                    m_state.concurrency);
-            result.set(std::move(text));
-        }
+        if (m_options.joinBrokenLines)
+            rejoinParagraphsInPlace(parallel::wholeText(result, concurrency), m_indentation,
+                                    m_options, std::cref(m_isHeading), concurrency);
 
         // Joins make new neighbours, so the spacing comes after them. It goes line by line.
-        if (m_options.spaceBetweenChineseAndLatin)
-            result.set(parallel::transformLineRanges(result.view(), m_state.concurrency,
-                                                     spaceChineseAndLatin));
+        if (m_options.spaceBetweenChineseAndLatin) {
+            std::string& text = parallel::wholeText(result, concurrency);
+            text = parallel::transformLineRanges(text, concurrency, spaceChineseAndLatin);
+        }
 
         m_progress.stage("\r\n将处理好的文本发送回窗口");
-        if (m_options.signaturesEnabled)
-            addSignatures(result, m_options, m_state.signatures, m_state.clock);
+        if (m_options.signaturesEnabled) {
+            text::ByteBuffer text(std::move(parallel::wholeText(result, concurrency)));
+            addSignatures(text, m_options, m_state.signatures, m_state.clock);
+            result.front() = text.take();
+        }
 
         if (batchMode) m_progress.batchEnd();
         m_progress.releaseEditor();
-        return result.take();
+        return result;
     }
 
 private:
@@ -158,8 +171,8 @@ private:
     // the state that the lines before it leave; the guesses are checked in
     // order and a range whose guess was wrong is mended or arranged again, so that the result
     // is always that of one pass from the first line to the last.
-    text::ByteBuffer arrangeLines(std::vector<RangeRun>& runs, std::size_t sourceSize,
-                                  bool sourceNormalised) {
+    parallel::TextPieces arrangeLines(std::vector<RangeRun>& runs, std::size_t sourceSize,
+                                      bool sourceNormalised) {
         std::size_t lineCount = 0;
         for (const RangeRun& run : runs) lineCount += run.lineCount;
         if (lineCount < kProgressSteps) m_progress.hideDisplay();
@@ -171,11 +184,14 @@ private:
             state.quotes = m_state.quotes;
             LineArranger(m_options, m_isHeading)
                 .arrange({}, 0, sourceNormalised, state, result, m_progress);
-            return result;
+            parallel::TextPieces pieces;
+            pieces.push_back(result.take());
+            return pieces;
         }
 
         guessStarts(runs);
-        // The first range's buffer becomes the result, with room for all of them.
+        // The first range's buffer has room for all of them, to take them in when a stage needs
+        // the text whole; room never written takes no memory.
         runs.front().out.reserve(LineArranger::capacityFor(m_options, sourceSize, lineCount));
         SilentProgress silent;
         parallel::runTasks(runs.size(), m_state.concurrency.threads, [&](std::size_t k) {
@@ -183,14 +199,14 @@ private:
         });
 
         mendDoubleQuotes(runs);
-        std::vector<std::string> arranged(runs.size());
+        parallel::TextPieces arranged(runs.size());
         arranged.front() = runs.front().out.take();
         for (std::size_t k = 1; k < runs.size(); ++k) {
             reconcile(runs[k], runs[k - 1].end, sourceNormalised);
             arranged[k] = runs[k].out.take();
         }
         m_state.quotes = runs.back().end.quotes;
-        return text::ByteBuffer(parallel::joinInOrder(arranged, {}, m_state.concurrency));
+        return arranged;
     }
 
     // With `checkpoints`, when the state matters, the range notes it on the way.
@@ -359,7 +375,13 @@ private:
 
 std::string typesetText(std::string_view input, const TypesetOptions& options, EngineState& state,
                         TypesetProgress& progress, bool batchMode) {
-    return Pipeline(options, state, progress).run(input, batchMode);
+    parallel::TextPieces pieces = Pipeline(options, state, progress).run(input, batchMode);
+    return std::move(parallel::wholeText(pieces, state.concurrency));
+}
+
+parallel::TextPieces typesetTextInPieces(std::string_view input, const TypesetOptions& options,
+                                         EngineState& state, TypesetProgress& progress) {
+    return Pipeline(options, state, progress).run(input, false);
 }
 
 }  // namespace lumetta::engine

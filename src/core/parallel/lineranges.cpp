@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/parallel/taskrunner.h"
 #include "core/text/textprimitives.h"
@@ -98,6 +99,15 @@ std::string joinInOrder(std::vector<std::string>& parts, std::string_view separa
     });
     for (std::size_t k = 1; k < parts.size(); ++k) parts[k] = std::string();
     return joined;
+}
+
+std::string& wholeText(TextPieces& pieces, const Concurrency& concurrency) {
+    if (pieces.size() != 1) {
+        std::string joined = joinInOrder(pieces, {}, concurrency);
+        pieces.clear();
+        pieces.push_back(std::move(joined));
+    }
+    return pieces.front();
 }
 
 std::string transformLineRanges(std::string_view text, const Concurrency& concurrency,

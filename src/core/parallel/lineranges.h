@@ -39,6 +39,14 @@ bool allPiecesHold(const std::vector<std::string_view>& pieces, unsigned threads
 std::string joinInOrder(std::vector<std::string>& parts, std::string_view separator = {},
                         const Concurrency& concurrency = {1});
 
+// A text in pieces, to be put one after the other: a large text worked on side by side comes
+// out a piece per range, which a caller that writes it out need not join.
+using TextPieces = std::vector<std::string>;
+
+// The pieces as one text, joined in place: afterwards they are that one piece (an empty text
+// when there were none).
+std::string& wholeText(TextPieces& pieces, const Concurrency& concurrency);
+
 // `transform` applied to the ranges of `text` side by side, the results joined in order with
 // CR LF between them: the same as `transform(text)` for a transform that works line by line
 // and keeps each CR LF that stands between two lines.
