@@ -407,6 +407,16 @@ TEST(RejoinParagraphs, EqualsLiteralReplacementsOnRandomTexts) {
                                        parallel::Concurrency::everyLine(threads)),
                       expected)
                 << "seed " << seed << " in pieces for " << threads << " threads";
+        // Handed over in pieces cut after random line breaks, some of them empty.
+        parallel::TextPieces cut(1);
+        for (const char byte : input) {
+            cut.back() += byte;
+            if (cut.back().ends_with("\r\n") && random() % 3 == 0) cut.emplace_back();
+            if (cut.back().empty() && random() % 5 == 0) cut.emplace_back();
+        }
+        rejoinParagraphPieces(cut, indentation, options, isChapterHeading,
+                              parallel::Concurrency::everyLine(3));
+        ASSERT_EQ(parallel::joinInOrder(cut), expected) << "seed " << seed << " as pieces";
     }
 }
 

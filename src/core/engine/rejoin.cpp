@@ -333,6 +333,55 @@ void rejoinStretchInPieces(std::string& text, std::string_view indentation,
     text = parallel::joinInOrder(pieces, {}, concurrency);
 }
 
+// Index just past the first line break of `text` that a closing mark keeps, or npos.
+std::size_t endOfFirstKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
+    text::CharStartChecker starts(text);
+    for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
+         cr = findLineBreak(text, cr + kCrLf.size()))
+        if (closingMarks.precede(text, cr, starts)) return cr + kCrLf.size();
+    return std::string_view::npos;
+}
+
+// Whether `text` ends in a line break that a closing mark keeps. Its last line starts a
+// character, so the mark is told from that line alone.
+bool endsInKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
+    if (!text.ends_with(kCrLf)) return false;
+    const std::size_t breakBefore = text.substr(0, text.size() - kCrLf.size()).rfind(kCrLf);
+    const std::string_view line =
+        text.substr(breakBefore == std::string_view::npos ? 0 : breakBefore + kCrLf.size());
+    text::CharStartChecker starts(line);
+    return closingMarks.precede(line, line.size() - kCrLf.size(), starts);
+}
+
+// Moves each boundary between two pieces to where paragraphCuts would cut: the end of the
+// first line break at or after it that a closing mark keeps. The head of the piece after goes
+// to the end of the piece before; returns how long each piece's head was, which the caller
+// removes. A piece with no such line break joins the piece before it, and empty pieces go.
+std::vector<std::size_t> moveBoundariesToKeptBreaks(parallel::TextPieces& pieces,
+                                                    const ClosingMarks& closingMarks) {
+    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+    if (pieces.empty()) pieces.emplace_back();
+    std::vector<std::size_t> heads(pieces.size());
+    for (std::size_t k = 1; k < pieces.size();) {
+        std::string& before = pieces[k - 1];
+        if (endsInKeptBreak(before, closingMarks)) {
+            ++k;
+            continue;
+        }
+        const std::size_t head = endOfFirstKeptBreak(pieces[k], closingMarks);
+        if (head == std::string_view::npos) {
+            before += pieces[k];
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(k));
+            heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(k));
+            continue;
+        }
+        before.append(pieces[k], 0, head);
+        heads[k] = head;
+        ++k;
+    }
+    return heads;
+}
+
 // The text without its blank lines at the front (`front`) and at the back (`back`).
 std::string_view withoutBlankLines(std::string_view text, bool front, bool back) {
     while (front && !text.empty()) {
@@ -420,6 +469,22 @@ void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
     if (options.keepChapterHeadings && rejoinAroundHeadings(text, indentation, options, isHeading))
         return;
     rejoinStretchInPieces(text, indentation, options, concurrency);
+}
+
+void rejoinParagraphPieces(parallel::TextPieces& pieces, std::string_view indentation,
+                           const TypesetOptions& options, const HeadingRule& isHeading,
+                           const parallel::Concurrency& concurrency) {
+    if (options.keepChapterHeadings || pieces.size() < 2) {
+        rejoinParagraphsInPlace(parallel::wholeText(pieces, concurrency), indentation, options,
+                                isHeading, concurrency);
+        return;
+    }
+    const std::vector<std::size_t> heads =
+        moveBoundariesToKeptBreaks(pieces, ClosingMarks(options.cornerQuotes));
+    parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
+        pieces[k].erase(0, heads[k]);
+        rejoinStretch(pieces[k], indentation, options, k > 0);
+    });
 }
 
 std::string rejoinParagraphs(std::string_view text, std::string_view indentation,

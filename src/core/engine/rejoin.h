@@ -18,6 +18,7 @@
 #include "core/engine/chapterheadings.h"
 #include "core/engine/typesetoptions.h"
 #include "core/parallel/concurrency.h"
+#include "core/parallel/lineranges.h"
 
 namespace lumetta::engine {
 
@@ -58,5 +59,15 @@ void rejoinParagraphsInPlace(std::string& text, std::string_view indentation,
                              const TypesetOptions& options,
                              const HeadingRule& isHeading = isChapterHeading,
                              const parallel::Concurrency& concurrency = {1});
+
+// The same on a text in pieces, each but the last ending in CR LF or empty; the pieces stay apart.
+// Without chapter headings, each boundary between two pieces first moves on to the end of the next
+// line break that a closing mark keeps, and the pieces are rejoined where they lie, side by side,
+// without a copy of the whole text. With chapter headings, or in one piece, the text is rejoined
+// whole.
+void rejoinParagraphPieces(parallel::TextPieces& pieces, std::string_view indentation,
+                           const TypesetOptions& options,
+                           const HeadingRule& isHeading = isChapterHeading,
+                           const parallel::Concurrency& concurrency = {1});
 
 }  // namespace lumetta::engine

@@ -145,8 +145,8 @@ public:
 
         m_progress.stage("\r\n去掉非段落换行");
         if (m_options.joinBrokenLines)
-            rejoinParagraphsInPlace(parallel::wholeText(result, concurrency), m_indentation,
-                                    m_options, std::cref(m_isHeading), concurrency);
+            rejoinParagraphPieces(result, m_indentation, m_options, std::cref(m_isHeading),
+                                  concurrency);
 
         // Joins make new neighbours, so the spacing comes after them. It goes line by line.
         if (m_options.spaceBetweenChineseAndLatin) {
