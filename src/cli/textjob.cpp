@@ -35,11 +35,10 @@ bool writeOutput(const Arguments& arguments, const parallel::TextPieces& pieces,
                  const parallel::Concurrency& concurrency) {
     std::string reason;
     if (arguments.outputPath) {
-        io::AtomicFileWriter file;
-        bool written = file.open(*arguments.outputPath, reason, concurrency);
-        for (std::size_t k = 0; written && k < pieces.size(); ++k)
-            written = file.append(pieces[k], reason);
-        if (written && file.commit(reason, io::Durability::Written)) return true;
+        const std::vector<std::string_view> views(pieces.begin(), pieces.end());
+        if (io::writeFileAtomically(*arguments.outputPath, views, reason, io::Durability::Written,
+                                    concurrency))
+            return true;
         printError("cannot write " + *arguments.outputPath + ": " + reason);
         return false;
     }

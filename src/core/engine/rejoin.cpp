@@ -280,6 +280,35 @@ void rejoinStretch(std::string& text, std::string_view indentation, const Typese
     placeSeparators(text, indentation, paragraphSeparator(indentation, options), afterMark);
 }
 
+// Index just past the first line break of `text` that a closing mark keeps, or npos. `text`
+// starts a line.
+std::size_t endOfFirstKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
+    text::CharStartChecker starts(text);
+    for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
+         cr = findLineBreak(text, cr + kCrLf.size()))
+        if (closingMarks.precede(text, cr, starts)) return cr + kCrLf.size();
+    return std::string_view::npos;
+}
+
+// Whether `text` ends in a line break that a closing mark keeps. Its last line starts a
+// character, so the mark is told from that line alone.
+bool endsInKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
+    if (!text.ends_with(kCrLf)) return false;
+    const std::size_t breakBefore = text.substr(0, text.size() - kCrLf.size()).rfind(kCrLf);
+    const std::string_view line =
+        text.substr(breakBefore == std::string_view::npos ? 0 : breakBefore + kCrLf.size());
+    text::CharStartChecker starts(line);
+    return closingMarks.precede(line, line.size() - kCrLf.size(), starts);
+}
+
+// How far a cut between `before` and `after` (which starts a line) moves into `after` so that
+// both sides rejoin apart: nowhere when a closing mark keeps the line break `before` ends in,
+// else to the end of the first line break in `after` that one keeps; npos when none does.
+std::size_t shiftToKeptBreak(std::string_view before, std::string_view after,
+                             const ClosingMarks& closingMarks) {
+    return endsInKeptBreak(before, closingMarks) ? 0 : endOfFirstKeptBreak(after, closingMarks);
+}
+
 // Where a stretch may be cut so that its pieces rejoin apart as they do together: right after
 // a line break that survives for the closing mark in front of it. The piece before then ends in
 // the paragraph mark, across which none of the later steps looks: they all start with CR or LF,
@@ -293,14 +322,15 @@ std::vector<std::size_t> paragraphCuts(std::string_view text,
     const std::size_t parts =
         parallel::pieceCount(text.size(), concurrency.threads, concurrency.minRangeBytes);
     std::vector<std::size_t> cuts;
-    text::CharStartChecker starts(text);
     std::size_t from = 0;
     for (std::size_t part = 1; part < parts; ++part) {
-        std::size_t cr = findLineBreak(text, std::max(from, text.size() / parts * part));
-        while (cr != std::string_view::npos && !closingMarks.precede(text, cr, starts))
-            cr = findLineBreak(text, cr + kCrLf.size());
-        if (cr == std::string_view::npos || cr + kCrLf.size() == text.size()) break;
-        from = cr + kCrLf.size();
+        const std::size_t cr = findLineBreak(text, std::max(from, text.size() / parts * part));
+        if (cr == std::string_view::npos) break;
+        const std::size_t lineStart = cr + kCrLf.size();
+        const std::size_t shift =
+            shiftToKeptBreak(text.substr(0, lineStart), text.substr(lineStart), closingMarks);
+        if (shift == std::string_view::npos || lineStart + shift == text.size()) break;
+        from = lineStart + shift;
         cuts.push_back(from);
     }
     return cuts;
@@ -333,30 +363,10 @@ void rejoinStretchInPieces(std::string& text, std::string_view indentation,
     text = parallel::joinInOrder(pieces, {}, concurrency);
 }
 
-// Index just past the first line break of `text` that a closing mark keeps, or npos.
-std::size_t endOfFirstKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
-    text::CharStartChecker starts(text);
-    for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
-         cr = findLineBreak(text, cr + kCrLf.size()))
-        if (closingMarks.precede(text, cr, starts)) return cr + kCrLf.size();
-    return std::string_view::npos;
-}
-
-// Whether `text` ends in a line break that a closing mark keeps. Its last line starts a
-// character, so the mark is told from that line alone.
-bool endsInKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
-    if (!text.ends_with(kCrLf)) return false;
-    const std::size_t breakBefore = text.substr(0, text.size() - kCrLf.size()).rfind(kCrLf);
-    const std::string_view line =
-        text.substr(breakBefore == std::string_view::npos ? 0 : breakBefore + kCrLf.size());
-    text::CharStartChecker starts(line);
-    return closingMarks.precede(line, line.size() - kCrLf.size(), starts);
-}
-
-// Moves each boundary between two pieces to where paragraphCuts would cut: the end of the
-// first line break at or after it that a closing mark keeps. The head of the piece after goes
-// to the end of the piece before; returns how long each piece's head was, which the caller
-// removes. A piece with no such line break joins the piece before it, and empty pieces go.
+// Moves each boundary between two pieces as paragraphCuts moves its cuts (shiftToKeptBreak):
+// the head of the piece after goes to the end of the piece before. Returns how long each
+// piece's head was, which the caller removes. A piece with no line break that a closing mark
+// keeps joins the piece before it, and empty pieces go.
 std::vector<std::size_t> moveBoundariesToKeptBreaks(parallel::TextPieces& pieces,
                                                     const ClosingMarks& closingMarks) {
     std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
@@ -364,11 +374,7 @@ std::vector<std::size_t> moveBoundariesToKeptBreaks(parallel::TextPieces& pieces
     std::vector<std::size_t> heads(pieces.size());
     for (std::size_t k = 1; k < pieces.size();) {
         std::string& before = pieces[k - 1];
-        if (endsInKeptBreak(before, closingMarks)) {
-            ++k;
-            continue;
-        }
-        const std::size_t head = endOfFirstKeptBreak(pieces[k], closingMarks);
+        const std::size_t head = shiftToKeptBreak(before, pieces[k], closingMarks);
         if (head == std::string_view::npos) {
             before += pieces[k];
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(k));

@@ -190,9 +190,17 @@ void AtomicFileWriter::abandon() {
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          Durability durability, const parallel::Concurrency& concurrency) {
+    return writeFileAtomically(path, std::span(&bytes, 1), error, durability, concurrency);
+}
+
+bool writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
+                         std::string& error, Durability durability,
+                         const parallel::Concurrency& concurrency) {
     AtomicFileWriter writer;
-    return writer.open(path, error, concurrency) && writer.append(bytes, error) &&
-           writer.commit(error, durability);
+    if (!writer.open(path, error, concurrency)) return false;
+    for (const std::string_view piece : pieces)
+        if (!writer.append(piece, error)) return false;
+    return writer.commit(error, durability);
 }
 
 }  // namespace lumetta::io

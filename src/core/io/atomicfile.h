@@ -5,6 +5,7 @@
 // line's outputs and the batch run's outputs.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,11 @@ private:
 // nothing is left behind.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          Durability durability = Durability::Written,
+                         const parallel::Concurrency& concurrency = {});
+
+// The same with the new content in pieces, written one after the other.
+bool writeFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
+                         std::string& error, Durability durability = Durability::Written,
                          const parallel::Concurrency& concurrency = {});
 
 // Writes all of `bytes` to `fd`, going on after interruptions.

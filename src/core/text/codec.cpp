@@ -415,15 +415,24 @@ TextFormat detectFormat(std::string_view raw, bool webPage,
     return format;
 }
 
-// GB18030 has no byte-order mark.
+namespace {
+
+// GB18030 has no byte-order mark: with CR LF line ends, a file's bytes are the engine's text
+// as they stand, both ways.
+bool bytesAreEngineText(const TextFormat& format) {
+    return format.encoding == Encoding::Gb18030 && format.crLf;
+}
+
+}  // namespace
+
 std::optional<std::string_view> decodedInPlace(std::string_view raw, const TextFormat& format) {
-    if (format.encoding != Encoding::Gb18030 || !format.crLf) return std::nullopt;
+    if (!bytesAreEngineText(format)) return std::nullopt;
     return raw;
 }
 
 std::string decodeOwnedText(std::string raw, const TextFormat& format,
                             const parallel::Concurrency& concurrency) {
-    if (decodedInPlace(raw, format)) return raw;
+    if (bytesAreEngineText(format)) return raw;
     return decodeText(raw, format, concurrency);
 }
 
@@ -445,8 +454,7 @@ std::string withLoneLineFeeds(std::string_view text) {
 
 std::string encodeOwnedText(std::string engineText, const TextFormat& format,
                             const parallel::Concurrency& concurrency) {
-    // GB18030 has no byte-order mark: with CR LF, the engine text is the file's bytes.
-    if (format.encoding == Encoding::Gb18030 && format.crLf) return engineText;
+    if (bytesAreEngineText(format)) return engineText;
     return encodeText(engineText, format, concurrency);
 }
 
