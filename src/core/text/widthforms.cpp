@@ -3,9 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 
-#include "core/text/codec.h"
 #include "core/text/gb18030.h"
 
 namespace lumetta::text {
@@ -15,30 +13,34 @@ namespace {
 constexpr unsigned char kFirstAscii = 0x20;  // the space, paired with U+3000
 constexpr unsigned char kLastAscii = 0x7E;
 
-// The GB18030 bytes of the full-width forms are taken from the codec rather than written out:
-// they do not all follow the ASCII order (U+FF04 is A1 E7, not A3 A4, which is "￥" U+FFE5).
 struct WidthTables {
     FullWidthForAscii fullForm;
     AsciiForTwoByte halfForm;
 };
 
-std::string utf8Of(char32_t codePoint) {
-    // Every full-width form lies in U+3000-U+FFFF: three UTF-8 bytes.
-    return {static_cast<char>(0xE0 | (codePoint >> 12)),
-            static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (codePoint & 0x3F))};
+// The GB18030 bytes of the full-width partner of an ASCII character: A3 A1-A3 FE in ASCII order
+// from "！" on, with three exceptions: the space pairs with U+3000 (A1 A1), "＄" is A1 E7 (A3 A4
+// is "￥" U+FFE5) and "～" is A1 AB (A3 FE is "￣" U+FFE3). Written out rather than asked of the
+// codec: loading its converter took a millisecond, more than the conversions it serves.
+std::array<char, 2> fullWidthBytes(unsigned char ascii) {
+    switch (ascii) {
+        case ' ':
+            return {'\xA1', '\xA1'};
+        case '$':
+            return {'\xA1', '\xE7'};
+        case '~':
+            return {'\xA1', '\xAB'};
+        default:
+            return {'\xA3', static_cast<char>(0xA1 + (ascii - '!'))};
+    }
 }
 
 std::unique_ptr<WidthTables> buildTables() {
     auto tables = std::make_unique<WidthTables>();
-    for (unsigned ascii = kFirstAscii; ascii <= kLastAscii; ++ascii) {
-        const char32_t fullWidth = ascii == kFirstAscii ? 0x3000 : 0xFF01 + (ascii - 0x21);
-        std::string bytes = utf8ToGb18030(utf8Of(fullWidth));
-        if (bytes.size() != 2) {
-            throw std::logic_error("a full-width form is not a two-byte GB18030 character");
-        }
+    for (unsigned char ascii = kFirstAscii; ascii <= kLastAscii; ++ascii) {
+        const std::array<char, 2> bytes = fullWidthBytes(ascii);
         tables->halfForm.set(bytes[0], bytes[1], static_cast<char>(ascii));
-        tables->fullForm.set(static_cast<unsigned char>(ascii), bytes[0], bytes[1]);
+        tables->fullForm.set(ascii, bytes[0], bytes[1]);
     }
     return tables;
 }
