@@ -119,7 +119,7 @@ constexpr auto kTriggersAfter = [] {
 }();
 
 // One walk over the bytes instead of a search per step: most lines hold few triggers.
-unsigned findTriggers(std::string_view line) {
+unsigned walkForTriggers(std::string_view line) {
     unsigned found = 0;
     unsigned char before = kOtherByte;
     for (const char c : line) {
@@ -128,6 +128,44 @@ unsigned findTriggers(std::string_view line) {
         before = kByteClasses[byte];
     }
     return found;
+}
+
+// Whether a byte may be an ASCII mark: every mark lies in 0x21-0x3F.
+inline unsigned char mayBeMark(unsigned char byte) {
+    return static_cast<unsigned char>(byte - 0x21) < 0x1F;
+}
+
+// The triggers of a line, found in lanes where the line holds no ASCII mark: then only the
+// pairs of full-width bytes are left to tell apart, and a line of Chinese text, its ASCII
+// widened or absent, is judged without a look-up per byte.
+unsigned findTriggers(std::string_view line) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    if (line.size() <= text::kLanes || mayBeMark(bytes[0])) return walkForTriggers(line);
+    unsigned char marks[text::kLanes] = {};
+    unsigned char fullWidthDots[text::kLanes] = {};  // A3 AE
+    unsigned char fullStopPairs[text::kLanes] = {};  // A3 A1 or AD A1
+    unsigned char ellipsisRuns[text::kLanes] = {};   // AD A1
+    unsigned char commaRuns[text::kLanes] = {};      // AC A3
+    // The pair of bytes that ends at each position of a block.
+    const auto testBlock = [&](std::size_t first) {
+        for (std::size_t lane = 0; lane < text::kLanes; ++lane) {
+            const unsigned char before = bytes[first + lane - 1];
+            const unsigned char byte = bytes[first + lane];
+            marks[lane] |= mayBeMark(byte);
+            fullWidthDots[lane] |= (before == 0xA3) & (byte == 0xAE);
+            fullStopPairs[lane] |= ((before == 0xA3) | (before == 0xAD)) & (byte == 0xA1);
+            ellipsisRuns[lane] |= (before == 0xAD) & (byte == 0xA1);
+            commaRuns[lane] |= (before == 0xAC) & (byte == 0xA3);
+        }
+    };
+    const std::size_t lastBlock = line.size() - text::kLanes;
+    for (std::size_t first = 1; first < lastBlock; first += text::kLanes) testBlock(first);
+    testBlock(lastBlock);
+    if (text::anyLaneSet(marks)) return walkForTriggers(line);
+    return (text::anyLaneSet(fullWidthDots) ? kFullWidthDot : 0u) |
+           (text::anyLaneSet(fullStopPairs) ? kFullStopPair : 0u) |
+           (text::anyLaneSet(ellipsisRuns) ? kEllipsisRun : 0u) |
+           (text::anyLaneSet(commaRuns) ? kCommaRun : 0u);
 }
 
 // Every three dots of a run become an ellipsis, from the left: six dots make two ellipses and
