@@ -1,8 +1,10 @@
 #include "core/engine/quotes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -59,8 +61,8 @@ inline unsigned char mayStartQuote(const unsigned char* bytes, std::size_t pos) 
 }
 
 // Index of the first byte at or after `from` where mayStartQuote holds, or npos. Blocks of bytes
-// are tested whole, and only a block that holds such a byte is walked: the lead bytes A1 and A3
-// are too common in Chinese text for a search per byte to pay.
+// are tested whole, and the first position that holds is read from the block's flags: the lead
+// bytes A1 and A3 are too common in Chinese text for a search per byte to pay.
 template <bool CornerForms>
 std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
     constexpr std::size_t kBlock = 16;
@@ -69,9 +71,18 @@ std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
     std::size_t pos = from;
     // The pairs of a block lie wholly in the line.
     for (; pos + kBlock < size; pos += kBlock) {
-        unsigned char any = 0;
-        for (std::size_t i = 0; i < kBlock; ++i) any |= mayStartQuote<CornerForms>(bytes + pos, i);
-        if (any != 0) break;
+        unsigned char flags[kBlock];
+        for (std::size_t i = 0; i < kBlock; ++i)
+            flags[i] = mayStartQuote<CornerForms>(bytes + pos, i);
+        // A flag is 0 or 1, a byte of a word each in memory order: the lowest set bit tells the
+        // first position.
+        std::uint64_t words[kBlock / sizeof(std::uint64_t)];
+        std::memcpy(words, flags, sizeof words);
+        for (std::size_t word = 0; word < std::size(words); ++word) {
+            if (words[word] != 0)
+                return pos + word * sizeof(std::uint64_t) +
+                       static_cast<std::size_t>(std::countr_zero(words[word])) / 8;
+        }
     }
     for (; pos < size; ++pos) {
         if (line[pos] == '"') return pos;
