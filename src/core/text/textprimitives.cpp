@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "core/text/bytelanes.h"
 #include "core/text/gb18030.h"
 
 namespace lumetta::text {
@@ -97,10 +98,19 @@ bool startsCharacterByPairs(std::string_view text, std::size_t pos, std::size_t&
     // A byte in front of the run may be a digit, but not the second byte of a four-byte
     // character: that would be followed by a lead byte and a digit, and neither the run nor `pos`
     // nor the byte after `pos` can be those.
+    const auto isPaired = [&](std::size_t at) {
+        return static_cast<unsigned char>(static_cast<unsigned char>(text[at]) - 0x81) < 0x7E;
+    };
     std::size_t runStart = pos;
-    while (runStart > knownStart && static_cast<unsigned char>(text[runStart - 1]) >= 0x81 &&
-           static_cast<unsigned char>(text[runStart - 1]) <= 0xFE)
-        --runStart;
+    // Blocks of kLanes bytes first: in Chinese text the run goes back a long way.
+    while (runStart >= knownStart + kLanes) {
+        unsigned char ends[kLanes];
+        for (std::size_t lane = 0; lane < kLanes; ++lane)
+            ends[lane] = !isPaired(runStart - kLanes + lane);
+        if (anyLaneSet(ends)) break;
+        runStart -= kLanes;
+    }
+    while (runStart > knownStart && isPaired(runStart - 1)) --runStart;
     const bool starts = (pos - runStart) % 2 == 0;
     knownStart = starts ? pos : pos + 1;
     return starts;
