@@ -51,19 +51,28 @@ public:
           m_endingBytes(cornerQuotes ? kEndsClosingMarkOrCorner : kEndsClosingMark) {}
 
     // Whether the whole character in front of the CR at byte index `cr` is a closing mark. The
-    // marks are one or two bytes long, so only those two lengths are tried; the checker tells
-    // whether a character really starts there (a trail byte may look like "}" or "]").
-    bool precede(std::string_view text, std::size_t cr, text::CharStartChecker& starts) const {
+    // marks are one or two bytes long, so only those two lengths are tried, and whether a
+    // character really starts there is told as startsCharacterByPairs tells it (a trail byte may
+    // look like "}" or "]"), `knownStart` with it: the CRs are asked in ascending order.
+    bool precede(std::string_view text, std::size_t cr, std::size_t& knownStart) const {
         if (cr == 0 || !m_endingBytes[static_cast<unsigned char>(text[cr - 1])]) return false;
         for (const std::size_t length : {std::size_t{2}, std::size_t{1}}) {
             if (cr < length) continue;
             const std::size_t start = cr - length;
-            if (contains(text.substr(start, length)) && starts.isCharStart(start)) return true;
+            if (contains(text.substr(start, length)) && startsCharacter(text, start, knownStart))
+                return true;
         }
         return false;
     }
 
 private:
+    // Every mark starts with a byte that lies inside no character, or with one that may be a
+    // trail byte and is followed by no digit, where pairing the bytes in front tells.
+    static bool startsCharacter(std::string_view text, std::size_t start, std::size_t& knownStart) {
+        return text::isSynchronisingByte(static_cast<unsigned char>(text[start])) ||
+               text::startsCharacterByPairs(text, start, knownStart);
+    }
+
     bool contains(std::string_view character) const {
         return std::ranges::find(kClosingMarks, character) != std::end(kClosingMarks) ||
                (m_cornerQuotes &&
@@ -92,8 +101,8 @@ std::size_t findLineBreakBefore(std::string_view text, std::size_t end) {
 // character in front of it, so one pass over the line breaks equals replacing the marker and
 // then each closing mark in turn.
 //
-// No mark is shorter than what it replaces, so the text grows. The character starts can only
-// be told walking forward, so a first pass notes where the line breaks that survive are, and a
+// No mark is shorter than what it replaces, so the text grows. The character starts are told
+// in order from the front, so a first pass notes where the line breaks that survive are, and a
 // second moves the text up behind them from the back. Working in the text's own room spares a
 // second buffer as large as the text, whose fresh pages cost more than the two passes.
 void markParagraphBreaks(std::string& text, const ClosingMarks& closingMarks) {
@@ -103,11 +112,11 @@ void markParagraphBreaks(std::string& text, const ClosingMarks& closingMarks) {
     };
     std::vector<std::size_t> survivors;  // the CR of each line break that survives, in order
     std::size_t grownSize = text.size();
-    text::CharStartChecker starts(text);
+    std::size_t knownStart = 0;
     for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
          cr = findLineBreak(text, cr + 2)) {
         const std::size_t keptEnd = keptEndOf(cr);
-        if (keptEnd == cr && !closingMarks.precede(text, cr, starts)) continue;
+        if (keptEnd == cr && !closingMarks.precede(text, cr, knownStart)) continue;
         survivors.push_back(cr);
         grownSize += kParagraphMark.size() - (cr + kCrLf.size() - keptEnd);
     }
@@ -283,10 +292,10 @@ void rejoinStretch(std::string& text, std::string_view indentation, const Typese
 // Index just past the first line break of `text` that a closing mark keeps, or npos. `text`
 // starts a line.
 std::size_t endOfFirstKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
-    text::CharStartChecker starts(text);
+    std::size_t knownStart = 0;
     for (std::size_t cr = findLineBreak(text, 0); cr != std::string_view::npos;
          cr = findLineBreak(text, cr + kCrLf.size()))
-        if (closingMarks.precede(text, cr, starts)) return cr + kCrLf.size();
+        if (closingMarks.precede(text, cr, knownStart)) return cr + kCrLf.size();
     return std::string_view::npos;
 }
 
@@ -297,8 +306,8 @@ bool endsInKeptBreak(std::string_view text, const ClosingMarks& closingMarks) {
     const std::size_t breakBefore = text.substr(0, text.size() - kCrLf.size()).rfind(kCrLf);
     const std::string_view line =
         text.substr(breakBefore == std::string_view::npos ? 0 : breakBefore + kCrLf.size());
-    text::CharStartChecker starts(line);
-    return closingMarks.precede(line, line.size() - kCrLf.size(), starts);
+    std::size_t knownStart = 0;
+    return closingMarks.precede(line, line.size() - kCrLf.size(), knownStart);
 }
 
 // How far a cut between `before` and `after` (which starts a line) moves into `after` so that
