@@ -273,45 +273,41 @@ std::string repairPunctuationStepByStep(std::string line) {
     return line;
 }
 
-// Random lines of up to `maxPieces` pieces, each repaired both ways.
-template <std::size_t N>
-void expectAgreementOnRandomLines(const std::string_view (&pieces)[N], std::size_t maxPieces) {
-    for (unsigned seed = 0; seed < 20000; ++seed) {
-        std::mt19937 random(seed);
-        std::string line;
-        for (std::size_t length = random() % maxPieces; length > 0; --length)
-            line += pieces[random() % N];
-        ASSERT_EQ(repairPunctuation(line), repairPunctuationStepByStep(line)) << "seed " << seed;
-    }
-}
-
 TEST(RepairPunctuation, AgreesWithTheStepsOneAfterTheOther) {
-    // Random lines over the marks, the characters around them, a stray lead byte and DEL, the
-    // two bytes of ． apart, and a four-byte character.
-    const std::string_view pieces[] = {
-        ".",        "\xA1\xAD", "\xA1\xA3", ",",
-        "\xA3\xAC", "(",        ")",        "<",
-        ">",        "?",        "!",        ":",
-        ";",        "'",        "\"",       "\xA1\xB0",
-        "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2",
-        "\xA3\xA7", "a",        " ",        "\xD6\xD0",
-        "\xA1\xA1", "\x81",     "\x7F",     "\xA3\xAE",
-        "0",        "\xA3",     "\xAE",     "\x81\x30\x81\x30",
-    };  // … 。 ， “ ” ‘ ’ ＂ ＇ 中 　 ．
-    expectAgreementOnRandomLines(pieces, 24);
-}
-
-TEST(RepairPunctuation, AgreesWithTheStepsOnLinesWithoutAsciiMarks) {
-    // Longer lines of full-width text, as the widening leaves them: the runs of ， … 。 and the
-    // ． are told from pairs of bytes alone, also apart and across characters.
-    const std::string_view pieces[] = {
-        "\xA1\xAD", "\xA1\xA3", "\xA3\xAC", "\xA3\xAE",
-        "\xA3\xA1", "\xD6\xD0", "\xA1\xA1", "\xA1\xB0",
-        "\x81",     "\xA3",     "\xAD",     "\xAC",
-        "\xA1",     "\xAE",     "\x7F",     "\x81\x30\x81\x30",
-        "a",        "\t",
-    };  // … 。 ， ． ！ 中 　 “
-    expectAgreementOnRandomLines(pieces, 40);
+    struct Alphabet {
+        std::vector<std::string_view> pieces;
+        std::size_t maxPieces;
+    };
+    const Alphabet alphabets[] = {
+        // The marks, the characters around them, a stray lead byte and DEL, the two bytes of
+        // ． apart, and a four-byte character: … 。 ， “ ” ‘ ’ ＂ ＇ 中 　 ．
+        {{".",        "\xA1\xAD", "\xA1\xA3", ",",
+          "\xA3\xAC", "(",        ")",        "<",
+          ">",        "?",        "!",        ":",
+          ";",        "'",        "\"",       "\xA1\xB0",
+          "\xA1\xB1", "\xA1\xAE", "\xA1\xAF", "\xA3\xA2",
+          "\xA3\xA7", "a",        " ",        "\xD6\xD0",
+          "\xA1\xA1", "\x81",     "\x7F",     "\xA3\xAE",
+          "0",        "\xA3",     "\xAE",     "\x81\x30\x81\x30"},
+         24},
+        // Longer lines without ASCII marks, as the widening leaves them, where the runs of
+        // ， … 。 and the ． are told from pairs of bytes alone, also apart and across
+        // characters: … 。 ， ． ！ 中 　 “
+        {{"\xA1\xAD", "\xA1\xA3", "\xA3\xAC", "\xA3\xAE", "\xA3\xA1", "\xD6\xD0", "\xA1\xA1",
+          "\xA1\xB0", "\x81", "\xA3", "\xAD", "\xAC", "\xA1", "\xAE", "\x7F", "\x81\x30\x81\x30",
+          "a", "\t"},
+         40},
+    };
+    for (const Alphabet& alphabet : alphabets) {
+        for (unsigned seed = 0; seed < 20000; ++seed) {
+            std::mt19937 random(seed);
+            std::string line;
+            for (std::size_t length = random() % alphabet.maxPieces; length > 0; --length)
+                line += alphabet.pieces[random() % alphabet.pieces.size()];
+            ASSERT_EQ(repairPunctuation(line), repairPunctuationStepByStep(line))
+                << "seed " << seed;
+        }
+    }
 }
 
 TEST(RepairPunctuation, LongLineInOnePass) {
