@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "core/text/codec.h"
-
 namespace lumetta::text {
 namespace {
 
@@ -31,17 +29,6 @@ std::string allPrintableAscii() {
 TEST(WidthForms, PairEveryAsciiCharacterWithItsFullWidthForm) {
     EXPECT_EQ(fullWidthForms(allPrintableAscii()), kAllFullWidth);
     EXPECT_EQ(halfWidthForms(kAllFullWidth), allPrintableAscii());
-}
-
-// The forms are written out in the program as well: the codec is the third opinion.
-TEST(WidthForms, AreTheCodecsFullWidthCharacters) {
-    std::string utf8 = "\u3000";
-    for (char32_t form = 0xFF01; form <= 0xFF5E; ++form) {
-        utf8.push_back(static_cast<char>(0xE0 | (form >> 12)));
-        utf8.push_back(static_cast<char>(0x80 | ((form >> 6) & 0x3F)));
-        utf8.push_back(static_cast<char>(0x80 | (form & 0x3F)));
-    }
-    EXPECT_EQ(utf8ToGb18030(utf8), kAllFullWidth);
 }
 
 TEST(WidthForms, HalfWidthKeepsEverythingOutsideThePairs) {

@@ -88,15 +88,46 @@ constexpr MarkConversion kMarkConversions[] = {
 constexpr auto kMarksBeforeCommaCap = std::span(kMarkConversions).first(2);
 constexpr auto kMarksAfterCommaCap = std::span(kMarkConversions).subspan(2);
 
-// The bytes that a pair of adjacent bytes in kTriggersAfter can start with.
-enum ByteClass : unsigned char { kOtherByte, kDotByte, kA3Byte, kADByte, kACByte, kByteClassCount };
+// The pairs of adjacent bytes that announce a step, whether or not they are characters.
+struct PairTrigger {
+    unsigned char before;
+    unsigned char byte;
+    unsigned triggers;
+};
+
+constexpr PairTrigger kPairTriggers[] = {
+    {'.', '.', kDotRun},                         // ..
+    {0xAD, '.', kDotRun},                        // ….
+    {0xA3, 0xAE, kFullWidthDot},                 // ．
+    {0xA3, 0xA1, kFullStopPair},                 // 。。
+    {0xAD, 0xA1, kFullStopPair | kEllipsisRun},  // …。  ………
+    {0xAC, 0xA3, kCommaRun},                     // ，，
+};
+
+// Whether a byte may be an ASCII mark: every mark lies in 0x21-0x3F.
+constexpr unsigned char mayBeMark(unsigned char byte) {
+    return static_cast<unsigned char>(byte - 0x21) < 0x1F;
+}
+
+// The pairs that a line without ASCII marks may hold: those of full-width bytes.
+constexpr bool isFullWidthPair(const PairTrigger& pair) {
+    return !mayBeMark(pair.before) && !mayBeMark(pair.byte);
+}
+constexpr auto kFullWidthPairs = [] {
+    std::array<PairTrigger, std::ranges::count_if(kPairTriggers, isFullWidthPair)> pairs{};
+    std::ranges::copy_if(kPairTriggers, pairs.begin(), isFullWidthPair);
+    return pairs;
+}();
+
+// Each byte that starts a pair has a class of its own; every other byte is kOtherByte.
+constexpr unsigned char kOtherByte = 0;
+constexpr std::size_t kByteClassCount = std::size(kPairTriggers) + 1;  // room to spare
 
 constexpr std::array<unsigned char, 256> kByteClasses = [] {
     std::array<unsigned char, 256> table{};
-    table['.'] = kDotByte;
-    table[0xA3] = kA3Byte;
-    table[0xAD] = kADByte;
-    table[0xAC] = kACByte;
+    unsigned char next = 1;
+    for (const PairTrigger& pair : kPairTriggers)
+        if (table[pair.before] == 0) table[pair.before] = next++;
     return table;
 }();
 
@@ -109,12 +140,8 @@ constexpr auto kTriggersAfter = [] {
         single[static_cast<unsigned char>(mark.ascii)] = mark.trigger;
     std::array<std::array<unsigned, 256>, kByteClassCount> table{};
     for (auto& row : table) row = single;
-    table[kDotByte]['.'] |= kDotRun;                       // ..
-    table[kADByte]['.'] |= kDotRun;                        // ….
-    table[kA3Byte][0xAE] |= kFullWidthDot;                 // ．
-    table[kA3Byte][0xA1] |= kFullStopPair;                 // 。。
-    table[kADByte][0xA1] |= kFullStopPair | kEllipsisRun;  // …。  ………
-    table[kACByte][0xA3] |= kCommaRun;                     // ，，
+    for (const PairTrigger& pair : kPairTriggers)
+        table[kByteClasses[pair.before]][pair.byte] |= pair.triggers;
     return table;
 }();
 
@@ -130,42 +157,33 @@ unsigned walkForTriggers(std::string_view line) {
     return found;
 }
 
-// Whether a byte may be an ASCII mark: every mark lies in 0x21-0x3F.
-inline unsigned char mayBeMark(unsigned char byte) {
-    return static_cast<unsigned char>(byte - 0x21) < 0x1F;
-}
-
 // The triggers of a line, found in lanes where the line holds no ASCII mark: then only the
-// pairs of full-width bytes are left to tell apart, and a line of Chinese text, its ASCII
-// widened or absent, is judged without a look-up per byte.
+// pairs of bytes are left to tell apart, and a line of Chinese text, its ASCII widened or
+// absent, is judged without a look-up per byte.
 unsigned findTriggers(std::string_view line) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     if (line.size() <= text::kLanes || mayBeMark(bytes[0])) return walkForTriggers(line);
     unsigned char marks[text::kLanes] = {};
-    unsigned char fullWidthDots[text::kLanes] = {};  // A3 AE
-    unsigned char fullStopPairs[text::kLanes] = {};  // A3 A1 or AD A1
-    unsigned char ellipsisRuns[text::kLanes] = {};   // AD A1
-    unsigned char commaRuns[text::kLanes] = {};      // AC A3
+    unsigned char pairs[kFullWidthPairs.size()][text::kLanes] = {};
     // The pair of bytes that ends at each position of a block.
     const auto testBlock = [&](std::size_t first) {
         for (std::size_t lane = 0; lane < text::kLanes; ++lane) {
             const unsigned char before = bytes[first + lane - 1];
             const unsigned char byte = bytes[first + lane];
             marks[lane] |= mayBeMark(byte);
-            fullWidthDots[lane] |= (before == 0xA3) & (byte == 0xAE);
-            fullStopPairs[lane] |= ((before == 0xA3) | (before == 0xAD)) & (byte == 0xA1);
-            ellipsisRuns[lane] |= (before == 0xAD) & (byte == 0xA1);
-            commaRuns[lane] |= (before == 0xAC) & (byte == 0xA3);
+            for (std::size_t k = 0; k < kFullWidthPairs.size(); ++k)
+                pairs[k][lane] |=
+                    (before == kFullWidthPairs[k].before) & (byte == kFullWidthPairs[k].byte);
         }
     };
     const std::size_t lastBlock = line.size() - text::kLanes;
     for (std::size_t first = 1; first < lastBlock; first += text::kLanes) testBlock(first);
     testBlock(lastBlock);
     if (text::anyLaneSet(marks)) return walkForTriggers(line);
-    return (text::anyLaneSet(fullWidthDots) ? kFullWidthDot : 0u) |
-           (text::anyLaneSet(fullStopPairs) ? kFullStopPair : 0u) |
-           (text::anyLaneSet(ellipsisRuns) ? kEllipsisRun : 0u) |
-           (text::anyLaneSet(commaRuns) ? kCommaRun : 0u);
+    unsigned found = 0;
+    for (std::size_t k = 0; k < kFullWidthPairs.size(); ++k)
+        if (text::anyLaneSet(pairs[k])) found |= kFullWidthPairs[k].triggers;
+    return found;
 }
 
 // Every three dots of a run become an ellipsis, from the left: six dots make two ellipses and

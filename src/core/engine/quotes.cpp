@@ -1,14 +1,13 @@
 #include "core/engine/quotes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "core/engine/noise.h"
+#include "core/text/bytelanes.h"
 #include "core/text/gb18030.h"
 #include "core/text/textprimitives.h"
 
@@ -65,24 +64,16 @@ inline unsigned char mayStartQuote(const unsigned char* bytes, std::size_t pos) 
 // bytes A1 and A3 are too common in Chinese text for a search per byte to pay.
 template <bool CornerForms>
 std::size_t findQuoteCandidate(std::string_view line, std::size_t from) {
-    constexpr std::size_t kBlock = 16;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const std::size_t size = line.size();
     std::size_t pos = from;
     // The pairs of a block lie wholly in the line.
-    for (; pos + kBlock < size; pos += kBlock) {
-        unsigned char flags[kBlock];
-        for (std::size_t i = 0; i < kBlock; ++i)
+    for (; pos + text::kLanes < size; pos += text::kLanes) {
+        unsigned char flags[text::kLanes];
+        for (std::size_t i = 0; i < text::kLanes; ++i)
             flags[i] = mayStartQuote<CornerForms>(bytes + pos, i);
-        // A flag is 0 or 1, a byte of a word each in memory order: the lowest set bit tells the
-        // first position.
-        std::uint64_t words[kBlock / sizeof(std::uint64_t)];
-        std::memcpy(words, flags, sizeof words);
-        for (std::size_t word = 0; word < std::size(words); ++word) {
-            if (words[word] != 0)
-                return pos + word * sizeof(std::uint64_t) +
-                       static_cast<std::size_t>(std::countr_zero(words[word])) / 8;
-        }
+        if (const std::size_t first = text::firstLaneSet(flags); first < text::kLanes)
+            return pos + first;
     }
     for (; pos < size; ++pos) {
         if (line[pos] == '"') return pos;

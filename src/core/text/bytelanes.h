@@ -5,6 +5,7 @@
 // overlap the one before, so that no tail of single bytes is left; lines are short, and such a
 // tail cost more than the rest.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,19 @@ inline bool anyLaneSet(const unsigned char (&lanes)[kLanes]) {
     static_assert(sizeof words == kLanes);
     std::memcpy(words, lanes, sizeof words);
     return (words[0] | words[1]) != 0;
+}
+
+// The first lane set in `lanes` (each 0 or 1), or kLanes when none is: the lowest set bit of
+// the first word that holds one, the lanes being the words' bytes in memory order.
+inline std::size_t firstLaneSet(const unsigned char (&lanes)[kLanes]) {
+    std::uint64_t words[kLanes / sizeof(std::uint64_t)];
+    std::memcpy(words, lanes, sizeof words);
+    for (std::size_t word = 0; word < std::size(words); ++word) {
+        if (words[word] != 0)
+            return word * sizeof(std::uint64_t) +
+                   static_cast<std::size_t>(std::countr_zero(words[word])) / 8;
+    }
+    return kLanes;
 }
 
 // containsBytes for a pattern of kLength bytes. The length is a constant, or the compiler
