@@ -2,6 +2,7 @@
 
 #include "core/engine/cornerquotes.h"
 #include "core/engine/noise.h"
+#include "core/engine/plainlinestages.h"
 #include "core/engine/punctuation.h"
 #include "core/engine/quotes.h"
 #include "core/engine/widthconversion.h"
@@ -51,7 +52,10 @@ struct LineArranger::KeptPart {
 };
 
 LineArranger::LineArranger(const TypesetOptions& options, const ChapterHeadingMatcher& isHeading)
-    : m_options(options), m_isHeading(isHeading), m_indentation(options.indentation()) {
+    : m_options(options),
+      m_isHeading(isHeading),
+      m_indentation(options.indentation()),
+      m_plainStages(plainLineStagesServe(options)) {
     m_blankLine = options.indentBlankLines ? std::string(m_indentation) : std::string();
     m_blankLine.append(kCrLf);
 }
@@ -165,12 +169,14 @@ bool LineArranger::hasLineStages() const {
            m_options.fixQuotes || m_options.cornerQuotes;
 }
 
-// The line after the line stages, in `m_staged`. The stages hand the buffer back when they
-// change nothing, so its room is reused line after line. Kept out of the loop over the lines,
+// The line after the line stages, in `m_staged`: in one walk where applyPlainLineStages
+// settles the line, else stage after stage. The stages hand the buffer back when they change
+// nothing, so its room is reused line after line. Kept out of the loop over the lines,
 // as arrangeAmongHeadings is: inlined there, their bulk kept the compiler from inlining
 // arrangeLine, a call per line that cost the default options some 5 %.
 [[gnu::noinline]] std::string_view LineArranger::applyLineStages(std::string_view line,
                                                                  QuoteState& quotes) {
+    if (m_plainStages && applyPlainLineStages(line, m_options, quotes, m_staged)) return m_staged;
     if (m_options.fullToHalfWidth || m_options.halfToFullWidth) {
         convertWidths(line, m_options.fullToHalfWidth, m_options.halfToFullWidth, m_staged);
     } else {

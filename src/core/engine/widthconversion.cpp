@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/gb18030.h"
+#include "core/engine/widthwalk.h"
 #include "core/text/widthforms.h"
 
 namespace lumetta::engine {
@@ -23,12 +23,12 @@ text::AsciiForTwoByte makeHalfWidthMap() {
     return map;
 }
 
+}  // namespace
+
 const text::AsciiForTwoByte& halfWidthMapWithMarks() {
     static const text::AsciiForTwoByte map = makeHalfWidthMap();
     return map;
 }
-
-}  // namespace
 
 std::string convertToHalfWidth(std::string line) {
     text::narrowTwoByteCharacters(line, halfWidthMapWithMarks());
@@ -45,51 +45,42 @@ std::string convertToFullWidth(std::string line) {
 
 namespace {
 
-// Narrowing turns whole characters into ASCII and leaves the others as they are, and no
-// character it narrows can follow a stray lead byte (its own lead byte would pair with that
-// one). So the widening walks the very characters of `line`, and each character can be
-// narrowed and widened in one go. One copy per pair of options, so that the walk, one test per
-// character at most, carries no test of the options.
+// Writes the characters of the walk out as they come.
+class WidthWriter {
+public:
+    explicit WidthWriter(char* out) : m_write(out) {}
+
+    bool ascii(unsigned char byte) {
+        *m_write++ = static_cast<char>(byte);
+        return true;
+    }
+    bool twoByte(char lead, char trail) {
+        m_write[0] = lead;
+        m_write[1] = trail;
+        m_write += 2;
+        return true;
+    }
+    bool other(std::string_view character) {
+        m_write = std::ranges::copy(character, m_write).out;
+        return true;
+    }
+    char* end() const { return m_write; }
+
+private:
+    char* m_write;
+};
+
+// One copy per pair of options, so that the walk, one test per character at most, carries no
+// test of the options.
 template <bool kToHalfWidth, bool kToFullWidth>
 void convertWidthsAs(std::string_view line, std::string& out) {
-    const text::AsciiForTwoByte& narrow = halfWidthMapWithMarks();
-    const text::FullWidthForAscii& widen = text::fullWidthMap();
     // Every character at most two bytes after widening; what the walk writes is all there is.
-    out.resize_and_overwrite(kToFullWidth ? line.size() * 2 : line.size(), [&](char* const start,
-                                                                               std::size_t) {
-        char* write = start;
-        const auto put = [&](unsigned char ascii) {
-            if (kToFullWidth && text::FullWidthForAscii::hasForm(ascii)) {
-                const char* form = widen(ascii);
-                write[0] = form[0];
-                write[1] = form[1];
-                write += 2;
-            } else {
-                *write++ = static_cast<char>(ascii);
-            }
-        };
-        for (std::size_t pos = 0; pos < line.size();) {
-            const auto byte = static_cast<unsigned char>(line[pos]);
-            if (byte < 0x80) {
-                put(byte);
-                ++pos;
-                continue;
-            }
-            const std::size_t length = text::charLength(line, pos);
-            if (length != 2) {
-                for (std::size_t i = 0; i < length; ++i) *write++ = line[pos + i];
-            } else if (const char ascii = kToHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
-                       ascii != '\0') {
-                put(static_cast<unsigned char>(ascii));
-            } else {
-                write[0] = line[pos];
-                write[1] = line[pos + 1];
-                write += 2;
-            }
-            pos += length;
-        }
-        return static_cast<std::size_t>(write - start);
-    });
+    out.resize_and_overwrite(kToFullWidth ? line.size() * 2 : line.size(),
+                             [&](char* const start, std::size_t) {
+                                 WidthWriter writer(start);
+                                 walkConvertedWidths<kToHalfWidth, kToFullWidth>(line, writer);
+                                 return static_cast<std::size_t>(writer.end() - start);
+                             });
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The walk of the width conversion over one line, for whoever takes its characters: the
+// conversion writes them out as they come, and the plain line stages settle each one at once.
+
+#include <cstddef>
+#include <string_view>
+
+#include "core/text/gb18030.h"
+#include "core/text/widthforms.h"
+
+namespace lumetta::engine {
+
+// The map of the half-width conversion: the full-width forms and the Chinese punctuation that
+// has a usual ASCII stand-in.
+const text::AsciiForTwoByte& halfWidthMapWithMarks();
+
+// Hands the characters of `line`, as convertToHalfWidth and then convertToFullWidth make them
+// (each only when asked for), to `sink` one after the other: `ascii(byte)` for a byte below
+// 0x80 that stays one, `twoByte(lead, trail)` for a two-byte character, widened forms
+// included, and `other(character)` for any other character (four bytes, a stray byte). Each
+// returns whether the walk goes on; returns whether it went to the end.
+//
+// Narrowing turns whole characters into ASCII and leaves the others as they are, and no
+// character it narrows can follow a stray lead byte (its own lead byte would pair with that
+// one). So the widening walks the very characters of `line`, and each character can be
+// narrowed and widened in one go.
+template <bool kToHalfWidth, bool kToFullWidth, class Sink>
+bool walkConvertedWidths(std::string_view line, Sink& sink) {
+    const text::AsciiForTwoByte& narrow = halfWidthMapWithMarks();
+    const text::FullWidthForAscii& widen = text::fullWidthMap();
+    const auto put = [&](unsigned char ascii) {
+        if (kToFullWidth && text::FullWidthForAscii::hasForm(ascii)) {
+            const char* form = widen(ascii);
+            return sink.twoByte(form[0], form[1]);
+        }
+        return sink.ascii(ascii);
+    };
+    for (std::size_t pos = 0; pos < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[pos]);
+        if (byte < 0x80) {
+            if (!put(byte)) return false;
+            ++pos;
+            continue;
+        }
+        const std::size_t length = text::charLength(line, pos);
+        bool goesOn = true;
+        if (length != 2) {
+            goesOn = sink.other(line.substr(pos, length));
+        } else if (const char ascii = kToHalfWidth ? narrow(line[pos], line[pos + 1]) : '\0';
+                   ascii != '\0') {
+            goesOn = put(static_cast<unsigned char>(ascii));
+        } else {
+            goesOn = sink.twoByte(line[pos], line[pos + 1]);
+        }
+        if (!goesOn) return false;
+        pos += length;
+    }
+    return true;
+}
+
+}  // namespace lumetta::engine
