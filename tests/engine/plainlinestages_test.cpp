@@ -38,22 +38,22 @@ TEST(PlainLineStages, SettlesEachCharacterAsTheStagesDo) {
     struct Case {
         std::string line, expected;
     } cases[] = {
-        {gb("中."), gb("中。")},           // the dot widens to ． and converts back
-        {gb(".中"), gb(".中")},             // nothing in front: the dot stays
-        {gb("中 ."), gb("中　.")},          // after a space it stays too
+        {gb("中."), gb("中。")},    // the dot widens to ． and converts back
+        {gb(".中"), gb(".中")},     // nothing in front: the dot stays
+        {gb("中 ."), gb("中　.")},  // after a space it stays too
         {gb("\"中\"\"文\""), gb("“中”“文”")},
-        {gb("A'中'"), gb("Ａ‘中'")},  // nothing after the last quote: it stays ASCII
-        {gb("中' "), gb("中‘　")},    // opens after full-width text
-        {gb("中''中"), gb("中‘’中")},  // closes before full-width text
+        {gb("A'中'"), gb("Ａ‘中'")},     // nothing after the last quote: it stays ASCII
+        {gb("中' "), gb("中‘　")},       // opens after full-width text
+        {gb("中''中"), gb("中‘’中")},    // closes before full-width text
         {gb(" ' '中"), gb("　'　‘中")},  // half-width text on both sides of the first
-        {gb("中..."), gb("中…")},           // three dots make an ellipsis
-        {gb("中...."), gb("中…")},          // one left over after it goes
-        {gb("中....."), gb("中……")},        // two become one more
-        {gb("中.."), gb("中")},              // two alone go
-        {gb("……….中"), gb("……中")},        // runs of ellipses are cut to two
-        {gb("……中，，"), ""},               // two commas in a row: left to the stages
-        {"\xD6\xD0\x81", ""},                // a stray lead byte
-        {"\x81\x30\x81\x30", ""},           // a four-byte character
+        {gb("中..."), gb("中…")},        // three dots make an ellipsis
+        {gb("中...."), gb("中…")},       // one left over after it goes
+        {gb("中....."), gb("中……")},     // two become one more
+        {gb("中.."), gb("中")},          // two alone go
+        {gb("……….中"), gb("……中")},      // runs of ellipses are cut to two
+        {gb("……中，，"), ""},            // two commas in a row: left to the stages
+        {"\xD6\xD0\x81", ""},            // a stray lead byte
+        {"\x81\x30\x81\x30", ""},        // a four-byte character
     };
     const TypesetOptions options = everyLineStage();
     for (const Case& c : cases) {
@@ -74,12 +74,35 @@ TEST(PlainLineStages, SettlesEachCharacterAsTheStagesDo) {
 TEST(PlainLineStages, EqualsTheStagesOnRandomLines) {
     // 中 　 。 ． … ， “ ” ＂ ‘ ’ ＇ Ａ （, a character whose trail byte is "f", a stray lead
     // byte, a four-byte character, three dots and ……
-    const std::vector<std::string_view> pieces = {
-        "\xD6\xD0", "\xD6\xD0", "\xD6\xD0", "\xA1\xA1", " ",        "\t",       "\x7F",
-        "a",        ".",        "\xA1\xA3", "\xA3\xAE", "\xA1\xAD", "\xA3\xAC", ",",
-        "\xA1\xB0", "\xA1\xB1", "\xA3\xA2", "\"",       "\xA1\xAE", "\xA1\xAF", "\xA3\xA7",
-        "'",        "\xA3\xC1", "(",        "\xD5\x66", "\x81",     "\x81\x30\x81\x30",
-        "...",      "\xA1\xAD\xA1\xAD"};
+    const std::vector<std::string_view> pieces = {"\xD6\xD0",
+                                                  "\xD6\xD0",
+                                                  "\xD6\xD0",
+                                                  "\xA1\xA1",
+                                                  " ",
+                                                  "\t",
+                                                  "\x7F",
+                                                  "a",
+                                                  ".",
+                                                  "\xA1\xA3",
+                                                  "\xA3\xAE",
+                                                  "\xA1\xAD",
+                                                  "\xA3\xAC",
+                                                  ",",
+                                                  "\xA1\xB0",
+                                                  "\xA1\xB1",
+                                                  "\xA3\xA2",
+                                                  "\"",
+                                                  "\xA1\xAE",
+                                                  "\xA1\xAF",
+                                                  "\xA3\xA7",
+                                                  "'",
+                                                  "\xA3\xC1",
+                                                  "(",
+                                                  "\xD5\x66",
+                                                  "\x81",
+                                                  "\x81\x30\x81\x30",
+                                                  "...",
+                                                  "\xA1\xAD\xA1\xAD"};
     const std::string_view doubles[] = {"", "\xA1\xB0", "\xA1\xB1"};
     const std::string_view singles[] = {"", "\xA1\xAE", "\xA1\xAF"};
     for (unsigned choice = 0; choice < 8; ++choice) {

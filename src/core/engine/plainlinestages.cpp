@@ -30,23 +30,34 @@ enum class Role : unsigned char {
 Role roleOf(unsigned char lead, unsigned char trail) {
     if (lead == 0xA1) {
         switch (trail) {
-            case 0xA1: return Role::HalfWidth;
-            case 0xA3: return Role::FullStop;
-            case 0xAD: return Role::Ellipsis;
+            case 0xA1:
+                return Role::HalfWidth;
+            case 0xA3:
+                return Role::FullStop;
+            case 0xAD:
+                return Role::Ellipsis;
             case 0xB0:  // “
-            case 0xB1: return Role::DoubleQuote;  // ”
-            case 0xAE:  // ‘
-            case 0xAF: return Role::SingleQuote;  // ’
-            default: return Role::Plain;
+            case 0xB1:
+                return Role::DoubleQuote;  // ”
+            case 0xAE:                     // ‘
+            case 0xAF:
+                return Role::SingleQuote;  // ’
+            default:
+                return Role::Plain;
         }
     }
     if (lead == 0xA3) {
         switch (trail) {
-            case 0xA2: return Role::DoubleQuote;  // ＂
-            case 0xA7: return Role::SingleQuote;  // ＇
-            case 0xAC: return Role::Comma;
-            case 0xAE: return Role::Dot;
-            default: return Role::Plain;
+            case 0xA2:
+                return Role::DoubleQuote;  // ＂
+            case 0xA7:
+                return Role::SingleQuote;  // ＇
+            case 0xAC:
+                return Role::Comma;
+            case 0xAE:
+                return Role::Dot;
+            default:
+                return Role::Plain;
         }
     }
     return Role::Plain;
@@ -79,6 +90,15 @@ public:
         *m_write++ = static_cast<char>(byte);
         m_previous = Role::HalfWidth;
         m_endsInHalfWidth = true;
+        return true;
+    }
+
+    bool plain(char lead, char trail) {
+        settleDots();
+        settlePendingSingle(false);
+        put(lead, trail);
+        m_previous = Role::Plain;
+        m_endsInHalfWidth = false;
         return true;
     }
 
@@ -245,9 +265,14 @@ using Apply = bool (*)(std::string_view, QuoteState&, std::string&);
 // By the options fullToHalfWidth, fixPunctuation and fixQuotes, in that order of bits; the
 // walk does not serve the widening alone.
 constexpr Apply kApplyBy[] = {
-    nullptr,                     nullptr,                    applyAs<false, true, false>,
-    applyAs<true, true, false>,  applyAs<false, false, true>, applyAs<true, false, true>,
-    applyAs<false, true, true>,  applyAs<true, true, true>,
+    nullptr,
+    nullptr,
+    applyAs<false, true, false>,
+    applyAs<true, true, false>,
+    applyAs<false, false, true>,
+    applyAs<true, false, true>,
+    applyAs<false, true, true>,
+    applyAs<true, true, true>,
 };
 
 }  // namespace
@@ -257,8 +282,8 @@ bool plainLineStagesServe(const TypesetOptions& options) {
            !options.cornerQuotes;
 }
 
-bool applyPlainLineStages(std::string_view line, const TypesetOptions& options,
-                          QuoteState& quotes, std::string& out) {
+bool applyPlainLineStages(std::string_view line, const TypesetOptions& options, QuoteState& quotes,
+                          std::string& out) {
     const unsigned index = (options.fullToHalfWidth ? 1u : 0u) |
                            (options.fixPunctuation ? 2u : 0u) | (options.fixQuotes ? 4u : 0u);
     return kApplyBy[index](line, quotes, out);

@@ -54,6 +54,7 @@ public:
         *m_write++ = static_cast<char>(byte);
         return true;
     }
+    bool plain(char lead, char trail) { return twoByte(lead, trail); }
     bool twoByte(char lead, char trail) {
         m_write[0] = lead;
         m_write[1] = trail;

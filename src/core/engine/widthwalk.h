@@ -35,8 +35,20 @@ bool walkConvertedWidths(std::string_view line, Sink& sink) {
         }
         return sink.ascii(ascii);
     };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const auto within = [](unsigned char byte, unsigned char low, unsigned char high) {
+        return static_cast<unsigned char>(byte - low) <= high - low;
+    };
     for (std::size_t pos = 0; pos < line.size();) {
         const auto byte = static_cast<unsigned char>(line[pos]);
+        // Chinese characters first: leads A4-FE with trails A1-FE, which neither conversion
+        // touches (the forms and the marks lead with A1 or A3).
+        if (pos + 1 < line.size() && within(byte, 0xA4, 0xFE) &&
+            within(bytes[pos + 1], 0xA1, 0xFE)) {
+            if (!sink.plain(line[pos], line[pos + 1])) return false;
+            pos += 2;
+            continue;
+        }
         if (byte < 0x80) {
             if (!put(byte)) return false;
             ++pos;
