@@ -6,7 +6,6 @@
 #include "core/engine/punctuation.h"
 #include "core/engine/quotes.h"
 #include "core/engine/widthconversion.h"
-#include "core/memory/hugepages.h"
 #include "core/text/textprimitives.h"
 
 namespace lumetta::engine {
@@ -121,7 +120,6 @@ std::vector<LineArranger::KeptPart> LineArranger::removeNoise(std::string_view s
                                                               LineProgress& lineProgress) {
     std::vector<KeptPart> kept;
     kept.reserve(lineCount);
-    memory::adviseHugePages(kept.data(), kept.capacity() * sizeof(KeptPart));
     text::LineSplitter lines(source, lineCount > 0);
     for (std::string_view line; lines.next(line);) {
         if (!normalised && SpaceNormaliser::mayChange(line)) {

@@ -1,6 +1,5 @@
 #include "core/text/bytebuffer.h"
 
-#include "core/memory/hugepages.h"
 #include "core/text/textprimitives.h"
 
 namespace lumetta::text {
@@ -11,7 +10,6 @@ std::string ByteBuffer::bytes(std::size_t start, std::size_t length) const {
 
 void ByteBuffer::reserve(std::size_t capacity) {
     m_bytes.reserve(capacity);
-    memory::adviseHugePages(m_bytes.data(), m_bytes.capacity());
 }
 
 long long ByteBuffer::find(std::string_view pattern, long long from) const {

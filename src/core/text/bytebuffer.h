@@ -23,7 +23,6 @@ public:
     std::size_t length() const { return m_bytes.size(); }
     bool empty() const { return m_bytes.empty(); }
     void clear() { m_bytes.clear(); }
-    // Room for `capacity` bytes, on huge pages where it spans some (memory/hugepages.h).
     void reserve(std::size_t capacity);
     void append(std::string_view bytes) { m_bytes.append(bytes); }
     // Appends `prefix`, `line` and a CR LF with one look at the room: the main pass puts out
