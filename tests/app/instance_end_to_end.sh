@@ -114,6 +114,8 @@ kill -0 "$first" 2>/dev/null || fail "a malformed message ended the instance"
 # The clipboard's typesetting went through the editor: the text is changed.
 xdotool search --onlyvisible --name '^\* other.txt - Lumetta' >/dev/null ||
     fail "a malformed message changed the window"
+# The instance tells of them as it reads them, which may be after the last answer came back.
+for _ in $(seq 50); do cat "$work"/log-* | grep -q 'ignored a malformed request' && break; sleep 0.1; done
 cat "$work"/log-* | grep -q 'ignored a malformed request' ||
     fail "the malformed messages were not logged"
 # The same socket takes a well-formed message: the refusals above came from the checks.
