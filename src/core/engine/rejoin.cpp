@@ -323,13 +323,9 @@ std::size_t shiftToKeptBreak(std::string_view before, std::string_view after,
 // the paragraph mark, across which none of the later steps looks: they all start with CR or LF,
 // or look at the character in front of one, and the mark ends in "$". The piece after starts a
 // line, so its characters are told alike, and follows a mark, as placeSeparators is told.
-// About one cut per thread, the first such line break after each share of the text; with
-// minRangeBytes 0, texts of any size are cut.
-std::vector<std::size_t> paragraphCuts(std::string_view text,
-                                       const parallel::Concurrency& concurrency,
-                                       const ClosingMarks& closingMarks) {
-    const std::size_t parts =
-        parallel::pieceCount(text.size(), concurrency.threads, concurrency.minRangeBytes);
+// At most `parts` - 1 cuts, the first such line break after each share of the text.
+std::vector<std::size_t> cutsAtKeptBreaks(std::string_view text, std::size_t parts,
+                                          const ClosingMarks& closingMarks) {
     std::vector<std::size_t> cuts;
     std::size_t from = 0;
     for (std::size_t part = 1; part < parts; ++part) {
@@ -345,6 +341,61 @@ std::vector<std::size_t> paragraphCuts(std::string_view text,
     return cuts;
 }
 
+// About one cut per thread; with minRangeBytes 0, texts of any size are cut.
+std::vector<std::size_t> paragraphCuts(std::string_view text,
+                                       const parallel::Concurrency& concurrency,
+                                       const ClosingMarks& closingMarks) {
+    return cutsAtKeptBreaks(
+        text, parallel::pieceCount(text.size(), concurrency.threads, concurrency.minRangeBytes),
+        closingMarks);
+}
+
+// The size of the blocks that rejoinStretchInBlocks rejoins one at a time: a small share of a
+// processor's cache, so that a block and its growth stay there through every pass. With
+// minRangeBytes 0 (the tests' setting), every line break that a closing mark keeps ends a block.
+std::size_t blockBytesFor(const parallel::Concurrency& concurrency) {
+    return concurrency.minRangeBytes / 4;
+}
+
+// rejoinStretch on `text` from `from` on, in blocks of about `blockBytes` cut as paragraphCuts
+// cuts (0: at every such line break), each rejoined in a scratch buffer and written back in
+// place, in front of the bytes still to read. The five passes of the rejoining then walk a
+// block in the processor's cache rather than the whole text five times. Should a block come
+// out longer than the room in front of the rest, the rest is rejoined in one piece.
+void rejoinStretchInBlocks(std::string& text, std::size_t from, std::string_view indentation,
+                           const TypesetOptions& options, bool afterMark, std::size_t blockBytes) {
+    const std::string_view rest = std::string_view(text).substr(from);
+    std::vector<std::size_t> ends =
+        cutsAtKeptBreaks(rest, blockBytes == 0 ? rest.size() : rest.size() / blockBytes,
+                         ClosingMarks(options.cornerQuotes));
+    if (ends.empty()) {
+        text.erase(0, from);
+        rejoinStretch(text, indentation, options, afterMark);
+        return;
+    }
+    ends.push_back(rest.size());
+    std::string block;
+    std::size_t write = 0;
+    std::size_t read = from;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t end = from + ends[k];
+        block.assign(text, read, end - read);
+        rejoinStretch(block, indentation, options, afterMark || k > 0);
+        if (write + block.size() > end) {
+            std::string unread(text, end);
+            rejoinStretch(unread, indentation, options, true);
+            text.resize(write);
+            text += block;
+            text += unread;
+            return;
+        }
+        std::memcpy(text.data() + write, block.data(), block.size());
+        write += block.size();
+        read = end;
+    }
+    text.resize(write);
+}
+
 // rejoinStretch on the pieces that paragraphCuts gives, side by side, joined in order. The
 // first piece stays in the text's own room. The others get room for twice their size: marking
 // the paragraph breaks makes a piece grow a little (17 bytes for each paragraph), and moving it
@@ -354,8 +405,9 @@ void rejoinStretchInPieces(std::string& text, std::string_view indentation,
                            const parallel::Concurrency& concurrency) {
     const std::vector<std::size_t> cuts =
         paragraphCuts(text, concurrency, ClosingMarks(options.cornerQuotes));
+    const std::size_t blockBytes = blockBytesFor(concurrency);
     if (cuts.empty()) {
-        rejoinStretch(text, indentation, options);
+        rejoinStretchInBlocks(text, 0, indentation, options, false, blockBytes);
         return;
     }
     std::vector<std::string> pieces(cuts.size() + 1);
@@ -367,7 +419,7 @@ void rejoinStretchInPieces(std::string& text, std::string_view indentation,
     text.resize(cuts.front());
     pieces.front() = std::move(text);
     parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
-        rejoinStretch(pieces[k], indentation, options, k > 0);
+        rejoinStretchInBlocks(pieces[k], 0, indentation, options, k > 0, blockBytes);
     });
     text = parallel::joinInOrder(pieces, {}, concurrency);
 }
@@ -497,8 +549,8 @@ void rejoinParagraphPieces(parallel::TextPieces& pieces, std::string_view indent
     const std::vector<std::size_t> heads =
         moveBoundariesToKeptBreaks(pieces, ClosingMarks(options.cornerQuotes));
     parallel::runTasks(pieces.size(), concurrency.threads, [&](std::size_t k) {
-        pieces[k].erase(0, heads[k]);
-        rejoinStretch(pieces[k], indentation, options, k > 0);
+        rejoinStretchInBlocks(pieces[k], heads[k], indentation, options, k > 0,
+                              blockBytesFor(concurrency));
     });
 }
 
