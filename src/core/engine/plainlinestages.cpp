@@ -1,5 +1,6 @@
 #include "core/engine/plainlinestages.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "core/engine/widthwalk.h"
@@ -90,6 +91,16 @@ public:
         *m_write++ = static_cast<char>(byte);
         m_previous = Role::HalfWidth;
         m_endsInHalfWidth = true;
+        return true;
+    }
+
+    bool plainRun(std::string_view run) {
+        settleDots();
+        settlePendingSingle(false);
+        std::memcpy(m_write, run.data(), kLanes);
+        m_write += run.size();
+        m_previous = Role::Plain;
+        m_endsInHalfWidth = false;
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "core/engine/widthconversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/engine/widthwalk.h"
 #include "core/text/widthforms.h"
@@ -52,6 +53,11 @@ public:
 
     bool ascii(unsigned char byte) {
         *m_write++ = static_cast<char>(byte);
+        return true;
+    }
+    bool plainRun(std::string_view run) {
+        std::memcpy(m_write, run.data(), kLanes);
+        m_write += run.size();
         return true;
     }
     bool plain(char lead, char trail) { return twoByte(lead, trail); }

@@ -3,8 +3,10 @@
 // conversion writes them out as they come, and the plain line stages settle each one at once.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
+#include "core/text/bytelanes.h"
 #include "core/text/gb18030.h"
 #include "core/text/widthforms.h"
 
@@ -14,11 +16,31 @@ namespace lumetta::engine {
 // has a usual ASCII stand-in.
 const text::AsciiForTwoByte& halfWidthMapWithMarks();
 
+using text::kLanes;
+
+// How many bytes at the start of the kLanes at `bytes` are Chinese characters of two bytes
+// (leads A4-FE, trails A1-FE), pairs from the first byte on: an even number.
+inline std::size_t plainPrefixOfBlock(const unsigned char* bytes) {
+    // Copied first: read in place, the bytes were gathered into the vector one at a time.
+    unsigned char block[kLanes];
+    std::memcpy(block, bytes, kLanes);
+    unsigned char other[kLanes];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        const unsigned char low = lane % 2 == 0 ? 0xA4 : 0xA1;
+        other[lane] = static_cast<unsigned char>(block[lane] - low) > 0xFE - low;
+    }
+    return text::firstLaneSet(other) & ~std::size_t{1};
+}
+
 // Hands the characters of `line`, as convertToHalfWidth and then convertToFullWidth make them
-// (each only when asked for), to `sink` one after the other: `ascii(byte)` for a byte below
-// 0x80 that stays one, `twoByte(lead, trail)` for a two-byte character, widened forms
-// included, and `other(character)` for any other character (four bytes, a stray byte). Each
-// returns whether the walk goes on; returns whether it went to the end.
+// (each only when asked for), to `sink` one after the other: `plainRun(run)` for up to kLanes
+// bytes of Chinese characters (leads A4-FE, trails A1-FE), which neither conversion changes,
+// where kLanes bytes may be read from the run's start and written at the sink's end (it has
+// room for two bytes for each of `line`, or one without the widening); `plain(lead, trail)`
+// for another such character; `ascii(byte)` for a byte below 0x80 that stays one;
+// `twoByte(lead, trail)` for any other two-byte character, widened forms included; and
+// `other(character)` for any other character (four bytes, a stray byte). Each returns whether
+// the walk goes on; returns whether it went to the end.
 //
 // Narrowing turns whole characters into ASCII and leaves the others as they are, and no
 // character it narrows can follow a stray lead byte (its own lead byte would pair with that
@@ -40,13 +62,20 @@ bool walkConvertedWidths(std::string_view line, Sink& sink) {
         return static_cast<unsigned char>(byte - low) <= high - low;
     };
     for (std::size_t pos = 0; pos < line.size();) {
-        const auto byte = static_cast<unsigned char>(line[pos]);
         // Chinese characters first: leads A4-FE with trails A1-FE, which neither conversion
-        // touches (the forms and the marks lead with A1 or A3).
+        // touches (the forms and the marks lead with A1 or A3). The run that one opens is
+        // told in lanes, a block at a time, and handed on at once.
+        const auto byte = static_cast<unsigned char>(line[pos]);
         if (pos + 1 < line.size() && within(byte, 0xA4, 0xFE) &&
             within(bytes[pos + 1], 0xA1, 0xFE)) {
-            if (!sink.plain(line[pos], line[pos + 1])) return false;
-            pos += 2;
+            if (pos + kLanes <= line.size()) {
+                const std::size_t run = plainPrefixOfBlock(bytes + pos);
+                if (!sink.plainRun(line.substr(pos, run))) return false;
+                pos += run;
+            } else {
+                if (!sink.plain(line[pos], line[pos + 1])) return false;
+                pos += 2;
+            }
             continue;
         }
         if (byte < 0x80) {
