@@ -3,18 +3,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/engine/quotes.h"
 #include "core/engine/widthwalk.h"
 
 namespace lumetta::engine {
 
 namespace {
 
-constexpr std::string_view kOpeningDouble = "\xA1\xB0";  // “
-constexpr std::string_view kClosingDouble = "\xA1\xB1";  // ”
-constexpr std::string_view kOpeningSingle = "\xA1\xAE";  // ‘
-constexpr std::string_view kClosingSingle = "\xA1\xAF";  // ’
-constexpr std::string_view kFullStop = "\xA1\xA3";       // 。
-constexpr std::string_view kEllipsis = "\xA1\xAD";       // …
+constexpr std::string_view kFullStop = "\xA1\xA3";  // 。
+constexpr std::string_view kEllipsis = "\xA1\xAD";  // …
 
 // What a character that the widening puts out is to the punctuation and quote stages.
 enum class Role : unsigned char {
@@ -95,21 +92,15 @@ public:
     }
 
     bool plainRun(std::string_view run) {
-        settleDots();
-        settlePendingSingle(false);
+        startPlain();
         std::memcpy(m_write, run.data(), kLanes);
         m_write += run.size();
-        m_previous = Role::Plain;
-        m_endsInHalfWidth = false;
         return true;
     }
 
     bool plain(char lead, char trail) {
-        settleDots();
-        settlePendingSingle(false);
+        startPlain();
         put(lead, trail);
-        m_previous = Role::Plain;
-        m_endsInHalfWidth = false;
         return true;
     }
 
@@ -117,12 +108,7 @@ public:
         const Role role =
             roleOf(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
         if (role != Role::Plain) return settle(role, lead, trail);
-        settleDots();
-        settlePendingSingle(false);
-        put(lead, trail);
-        m_previous = Role::Plain;
-        m_endsInHalfWidth = false;
-        return true;
+        return plain(lead, trail);
     }
 
     bool other(std::string_view) { return false; }
@@ -148,6 +134,14 @@ private:
         m_write += 2;
     }
     void put(std::string_view character) { put(character[0], character[1]); }
+
+    // Settles what waits for the next character, which is a plain full-width one.
+    void startPlain() {
+        settleDots();
+        settlePendingSingle(false);
+        m_previous = Role::Plain;
+        m_endsInHalfWidth = false;
+    }
 
     bool settle(Role role, char lead, char trail) {
         if constexpr (kPunctuation) {

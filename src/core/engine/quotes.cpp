@@ -15,11 +15,6 @@ namespace lumetta::engine {
 
 namespace {
 
-constexpr std::string_view kOpeningDouble = "\xA1\xB0";  // “
-constexpr std::string_view kClosingDouble = "\xA1\xB1";  // ”
-constexpr std::string_view kOpeningSingle = "\xA1\xAE";  // ‘
-constexpr std::string_view kClosingSingle = "\xA1\xAF";  // ’
-
 struct QuoteForm {
     std::string_view form;
     char ascii;

@@ -14,6 +14,12 @@
 
 namespace lumetta::engine {
 
+// The curly quotes that the quote stage hands out.
+inline constexpr std::string_view kOpeningDouble = "\xA1\xB0";  // “
+inline constexpr std::string_view kClosingDouble = "\xA1\xB1";  // ”
+inline constexpr std::string_view kOpeningSingle = "\xA1\xAE";  // ‘
+inline constexpr std::string_view kClosingSingle = "\xA1\xAF";  // ’
+
 std::string repairQuotes(std::string line, QuoteState& state, bool cornerForms = false);
 
 // How many double quotes repairQuotes hands out over the lines of `text` (split at CR LF), told
