@@ -24,6 +24,7 @@ public:
     void batchBegin() override {}
     void batchEnd() override {}
     void releaseEditor() override;  // the run is over: the line is cleared
+    bool watchesPasses() const override { return m_enabled; }
 
 private:
     void draw();

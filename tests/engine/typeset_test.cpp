@@ -586,6 +586,12 @@ std::string literalTypeset(std::string_view input, const TypesetOptions& options
     return result.bytes();
 }
 
+// Reports to nobody, but as one whose passes are watched: the noise pass then runs on its own.
+class WatchedSilence : public SilentProgress {
+public:
+    bool watchesPasses() const override { return true; }
+};
+
 // Random texts over pieces rich in the corners of every stage (lone CR and LF, tabs and the
 // codes that become spaces, NUL, DEL, stray bytes, a four-byte character, a trail byte that
 // looks like a letter, quotes, marks, the paragraph markers), under every combination of the
@@ -676,6 +682,8 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
              {&TypesetOptions::keepChapterHeadings, &TypesetOptions::latinSpaceAtJoins,
               &TypesetOptions::cornerQuotes})
             options.*later = drawSwitches() % 2 == 1;
+        // The noise pass on its own, or folded into the main pass.
+        const bool watched = drawSwitches() % 2 == 1;
         options.headSignature = "#YYYY\r\n\xA1\xA1h";
         options.tailSignature = combination % 3 == 0 ? "" : "t ";
         std::mt19937 random(combination);
@@ -691,7 +699,9 @@ TEST(TypesetText, EqualsTheLiteralPipelineOnRandomTexts) {
         // sample of the combinations, also every line a range of its own, on three threads.
         std::vector<EngineState> states(combination % 4 == 0 ? 2 : 1, expectedState);
         if (states.size() > 1) states.back().concurrency = parallel::Concurrency::everyLine(3);
-        SilentProgress progress;
+        SilentProgress unwatched;
+        WatchedSilence watchedSilence;
+        TypesetProgress& progress = watched ? watchedSilence : unwatched;
         for (int run = 0; run < 2; ++run) {
             const std::string expected = literalTypeset(input, options, expectedState);
             for (EngineState& state : states) {

@@ -83,11 +83,16 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
     };
     const bool emptyIsALine = lineCount > 0;
     LineProgress lineProgress(progress, lineCount / kProgressSteps);
+    const bool noise = m_options.stripLeadingNoise || m_options.stripTrailingNoise;
     std::vector<KeptPart> denoised;
-    if (m_options.stripLeadingNoise || m_options.stripTrailingNoise) {
+    if (noise) {
         progress.stage("\r\n正在去掉干扰符");
-        denoised = removeNoise(lines, lineCount, normalised, lineProgress);
-        lineProgress.restart();
+        // Unwatched, each line loses its noise as the main pass takes it, which spares the
+        // list of kept parts: the lines are the same (see removeNoise).
+        if (progress.watchesPasses()) {
+            denoised = removeNoise(lines, lineCount, normalised, lineProgress);
+            lineProgress.restart();
+        }
     }
 
     progress.stage("\r\n正在整理段落");
@@ -101,7 +106,8 @@ void LineArranger::arrange(std::string_view lines, std::size_t lineCount, bool n
     }
     text::LineSplitter splitter(lines, emptyIsALine);
     for (std::string_view line; splitter.next(line);) {
-        arrangeLine(normalised ? line : m_normalise(line), state, out);
+        const std::string_view spaced = normalised ? line : m_normalise(line);
+        arrangeLine(noise ? withoutNoise(spaced) : spaced, state, out);
         lineArranged();
         lineProgress.lineDone();
     }

@@ -20,6 +20,9 @@ public:
     virtual void batchBegin() = 0;                     // batch mode only
     virtual void batchEnd() = 0;                       // batch mode only
     virtual void releaseEditor() = 0;                  // the run is over
+    // Whether anyone follows the passes one after the other: where nobody does, the engine
+    // may fold a pass into the next.
+    virtual bool watchesPasses() const { return true; }
 };
 
 // Reports to nobody.
@@ -32,6 +35,7 @@ public:
     void batchBegin() override {}
     void batchEnd() override {}
     void releaseEditor() override {}
+    bool watchesPasses() const override { return false; }
 };
 
 }  // namespace lumetta::engine
