@@ -101,6 +101,20 @@ TEST(WidthPairs, NothingOutsideThePairsAndTheMarksChangesWidth) {
     EXPECT_EQ(widthsConverted(fourByte, true), fourByte);
 }
 
+// The width walk hands two-byte characters with leads A4-FE and trails A1-FE on without a look:
+// neither conversion may change one of them.
+TEST(WidthPairs, ChineseCharactersKeepTheirWidth) {
+    std::string line;
+    for (int lead = 0xA4; lead <= 0xFE; ++lead) {
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            line += static_cast<char>(lead);
+            line += static_cast<char>(trail);
+        }
+    }
+    EXPECT_TRUE(convertToHalfWidth(line) == line);
+    EXPECT_TRUE(convertToFullWidth(line) == line);
+}
+
 // The one-walk conversion against the two conversions one after the other, on random lines
 // of full-width forms, ASCII, the marks that narrowing adds, stray bytes and four-byte
 // characters, which must not be taken apart or glued to their neighbours.
