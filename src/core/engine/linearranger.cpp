@@ -51,10 +51,7 @@ struct LineArranger::KeptPart {
 };
 
 LineArranger::LineArranger(const TypesetOptions& options, const ChapterHeadingMatcher& isHeading)
-    : m_options(options),
-      m_isHeading(isHeading),
-      m_indentation(options.indentation()),
-      m_plainStages(plainLineStagesServe(options)) {
+    : m_options(options), m_isHeading(isHeading), m_indentation(options.indentation()) {
     m_blankLine = options.indentBlankLines ? std::string(m_indentation) : std::string();
     m_blankLine.append(kCrLf);
 }
@@ -180,7 +177,7 @@ bool LineArranger::hasLineStages() const {
 // arrangeLine, a call per line that cost the default options some 5 %.
 [[gnu::noinline]] std::string_view LineArranger::applyLineStages(std::string_view line,
                                                                  QuoteState& quotes) {
-    if (m_plainStages && applyPlainLineStages(line, m_options, quotes, m_staged)) return m_staged;
+    if (applyPlainLineStages(line, m_options, quotes, m_staged)) return m_staged;
     if (m_options.fullToHalfWidth || m_options.halfToFullWidth) {
         convertWidths(line, m_options.fullToHalfWidth, m_options.halfToFullWidth, m_staged);
     } else {

@@ -80,7 +80,6 @@ private:
     const TypesetOptions& m_options;
     const ChapterHeadingMatcher& m_isHeading;
     std::string_view m_indentation;
-    bool m_plainStages;  // whether applyPlainLineStages serves the options
     std::string m_blankLine;
     SpaceNormaliser m_normalise;
     std::string m_staged;

@@ -289,6 +289,7 @@ bool plainLineStagesServe(const TypesetOptions& options) {
 
 bool applyPlainLineStages(std::string_view line, const TypesetOptions& options, QuoteState& quotes,
                           std::string& out) {
+    if (!plainLineStagesServe(options)) return false;
     const unsigned index = (options.fullToHalfWidth ? 1u : 0u) |
                            (options.fixPunctuation ? 2u : 0u) | (options.fixQuotes ? 4u : 0u);
     return kApplyBy[index](line, quotes, out);

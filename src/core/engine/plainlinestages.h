@@ -20,7 +20,8 @@ bool plainLineStagesServe(const TypesetOptions& options);
 
 // What convertWidths, repairPunctuation and repairQuotes, as `options` ask for them, make of
 // `line`, in `out`, whose room is reused; `quotes` moves on as the quote stage moves it. False,
-// with `quotes` as it was and `out` unspecified, for a line left to the stages.
+// with `quotes` as it was and `out` unspecified, for a line left to the stages, and for every
+// line under options that the walk does not serve.
 bool applyPlainLineStages(std::string_view line, const TypesetOptions& options, QuoteState& quotes,
                           std::string& out);
 

@@ -18,23 +18,31 @@ const text::AsciiForTwoByte& halfWidthMapWithMarks();
 
 using text::kLanes;
 
-// How many bytes at the start of the kLanes at `bytes` are Chinese characters of two bytes
-// (leads A4-FE, trails A1-FE), pairs from the first byte on: an even number.
+// The bytes of the Chinese characters that neither conversion nor any later line stage
+// changes: leads A4-FE and trails A1-FE (the full-width forms and the marks lead with A1 or A3).
+constexpr unsigned char kPlainLeadLow = 0xA4;
+constexpr unsigned char kPlainTrailLow = 0xA1;
+constexpr unsigned char kPlainHigh = 0xFE;
+
+inline bool isPlainByte(unsigned char byte, unsigned char low) {
+    return static_cast<unsigned char>(byte - low) <= kPlainHigh - low;
+}
+
+// How many bytes at the start of the kLanes at `bytes` are such characters, pairs from the
+// first byte on: an even number.
 inline std::size_t plainPrefixOfBlock(const unsigned char* bytes) {
     // Copied first: read in place, the bytes were gathered into the vector one at a time.
     unsigned char block[kLanes];
     std::memcpy(block, bytes, kLanes);
     unsigned char other[kLanes];
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        const unsigned char low = lane % 2 == 0 ? 0xA4 : 0xA1;
-        other[lane] = static_cast<unsigned char>(block[lane] - low) > 0xFE - low;
-    }
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
+        other[lane] = !isPlainByte(block[lane], lane % 2 == 0 ? kPlainLeadLow : kPlainTrailLow);
     return text::firstLaneSet(other) & ~std::size_t{1};
 }
 
 // Hands the characters of `line`, as convertToHalfWidth and then convertToFullWidth make them
 // (each only when asked for), to `sink` one after the other: `plainRun(run)` for up to kLanes
-// bytes of Chinese characters (leads A4-FE, trails A1-FE), which neither conversion changes,
+// bytes of the Chinese characters above,
 // where kLanes bytes may be read from the run's start and written at the sink's end (it has
 // room for two bytes for each of `line`, or one without the widening); `plain(lead, trail)`
 // for another such character; `ascii(byte)` for a byte below 0x80 that stays one;
@@ -58,16 +66,12 @@ bool walkConvertedWidths(std::string_view line, Sink& sink) {
         return sink.ascii(ascii);
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    const auto within = [](unsigned char byte, unsigned char low, unsigned char high) {
-        return static_cast<unsigned char>(byte - low) <= high - low;
-    };
     for (std::size_t pos = 0; pos < line.size();) {
-        // Chinese characters first: leads A4-FE with trails A1-FE, which neither conversion
-        // touches (the forms and the marks lead with A1 or A3). The run that one opens is
-        // told in lanes, a block at a time, and handed on at once.
+        // Chinese characters first. The run that one opens is told in lanes, a block at a
+        // time, and handed on at once.
         const auto byte = static_cast<unsigned char>(line[pos]);
-        if (pos + 1 < line.size() && within(byte, 0xA4, 0xFE) &&
-            within(bytes[pos + 1], 0xA1, 0xFE)) {
+        if (pos + 1 < line.size() && isPlainByte(byte, kPlainLeadLow) &&
+            isPlainByte(bytes[pos + 1], kPlainTrailLow)) {
             if (pos + kLanes <= line.size()) {
                 const std::size_t run = plainPrefixOfBlock(bytes + pos);
                 if (!sink.plainRun(line.substr(pos, run))) return false;

@@ -8,10 +8,6 @@ std::string ByteBuffer::bytes(std::size_t start, std::size_t length) const {
     return std::string(mid(m_bytes, start, length));
 }
 
-void ByteBuffer::reserve(std::size_t capacity) {
-    m_bytes.reserve(capacity);
-}
-
 long long ByteBuffer::find(std::string_view pattern, long long from) const {
     return text::find(m_bytes, pattern, from);
 }

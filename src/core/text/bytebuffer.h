@@ -23,7 +23,7 @@ public:
     std::size_t length() const { return m_bytes.size(); }
     bool empty() const { return m_bytes.empty(); }
     void clear() { m_bytes.clear(); }
-    void reserve(std::size_t capacity);
+    void reserve(std::size_t capacity) { m_bytes.reserve(capacity); }
     void append(std::string_view bytes) { m_bytes.append(bytes); }
     // Appends `prefix`, `line` and a CR LF with one look at the room: the main pass puts out
     // every line so, and three appends cost it more than copying the short lines did.
